@@ -1,0 +1,40 @@
+// The frame clock: the processor's time-stamp counter, calibrated once against the performance
+// counter, stepped at the start of every frame.
+//
+// Units: frame time dt in 10 microseconds (1/100,000 s); camera step in world units (500 per
+// second); animation time 3.0 per second; the scene clock in 2^-20 s since the counter started.
+#pragma once
+
+#include <cstdint>
+
+// Time-stamp-counter ticks per second, measured over a short busy wait (a few milliseconds).
+// Always at least 1.
+std::int64_t MeasureCpuFrequency();
+
+struct FrameStep {
+    float dt;                  // frame time, 10 us units; 0 on the first frame
+    float cameraStep;          // world units to move this frame
+    float animationTime;       // the animation clock after this frame's advance
+    std::int64_t sceneClock;   // absolute time of the counter, 2^-20 s
+};
+
+// The frame-rate sample of a frame time, frames per second (not finite for dt 0).
+inline float FrameRateSample(float dt) { return static_cast<float>(100000.0 / dt); }
+
+// (stamp x 1024) / (ticksPerSecond / 1024) without overflowing 64 bits: it keeps increasing for
+// any counter value.
+std::int64_t SceneClock(std::uint64_t stamp, std::int64_t ticksPerSecond);
+
+// The clock state: one instance for the process, owned by the frame window.
+class FrameClock {
+public:
+    // Reads the counter and advances the clock by the time since the previous step.
+    FrameStep Step(std::int64_t ticksPerSecond);
+
+    float AnimationTime() const { return m_animationTime; }
+
+private:
+    std::uint64_t m_lastStamp = 0;  // counter at the previous frame; 0 before the first
+    bool m_firstFrame = true;
+    float m_animationTime = 0.0f;
+};

@@ -1,0 +1,99 @@
+// The input handlers of the frame window. Keys only record what is held (the frame reads the
+// flags); the mouse turns the camera at once; Esc, Alt+Enter, clicks, drags and focus loss switch
+// between full screen, windowed mouse look and a free cursor.
+//
+// The cursor is hidden exactly while mouse look is on (m_mouseCaptured).
+#include "app/display_mode.h"
+#include "app/main_frame.h"
+
+void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
+    m_keys[key & 0xFF] = true;
+    switch (key) {
+        case VK_ESCAPE:
+            if (m_fullScreen || !m_mouseCaptured) {
+                PostMessage(WM_CLOSE, 0, 0);
+            } else {
+                ShowCursor(TRUE);
+                m_mouseCaptured = false;
+            }
+            break;
+        case VK_SPACE:
+            m_showFps = !m_showFps;
+            break;
+        case 0x44:  // D
+            m_showRenderTextures = !m_showRenderTextures;
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainFrame::OnKeyUp(UINT key, UINT /*repeatCount*/, UINT /*flags*/) { m_keys[key & 0xFF] = false; }
+
+void CMainFrame::LeaveFullScreen() {
+    ChangeDisplaySettings(nullptr, 0);
+    m_centerX = (m_windowRect.left + m_windowRect.right) / 2;
+    m_centerY = (m_windowRect.top + m_windowRect.bottom) / 2;
+    MoveWindow(m_windowRect, TRUE);
+    m_fullScreen = false;
+}
+
+void CMainFrame::OnSysKeyDown(UINT key, UINT /*repeatCount*/, UINT flags) {
+    // Alt held, and the key was up before: one switch per press, none per auto-repeat.
+    if ((flags & (KF_ALTDOWN | KF_REPEAT)) != KF_ALTDOWN || key != VK_RETURN) return;
+    if (m_fullScreen) {
+        LeaveFullScreen();  // mouse look stays on
+        return;
+    }
+    m_centerX = m_width / 2;
+    m_centerY = m_height / 2;
+    MoveWindow(0, 0, m_width, m_height, TRUE);
+    SetDisplayMode(m_width, m_height, m_bitsPerPixel, m_refreshRate);
+    if (!m_mouseCaptured) {
+        m_mouseCaptured = true;
+        ShowCursor(FALSE);
+    }
+    m_fullScreen = true;
+}
+
+void CMainFrame::OnKillFocus(CWnd* /*newWindow*/) {
+    if (!m_fullScreen) return;
+    LeaveFullScreen();
+    m_mouseCaptured = false;
+    ShowCursor(TRUE);
+}
+
+void CMainFrame::OnLButtonDown(UINT /*flags*/, POINT point) {
+    m_dragStart = point;
+    m_windowDragged = false;
+    m_dragging = true;
+}
+
+void CMainFrame::OnLButtonUp(UINT /*flags*/, POINT /*point*/) {
+    if (!m_mouseCaptured && !m_windowDragged) {
+        m_mouseCaptured = true;
+        ShowCursor(FALSE);
+    }
+    m_dragging = false;
+}
+
+void CMainFrame::OnMouseMove(UINT /*flags*/, POINT point) {
+    if (m_mouseCaptured) {
+        ClientToScreen(&point);
+        const float sign = m_invertMouse ? -1.0f : 1.0f;
+        m_cameraPitch += sign * static_cast<float>(point.y - m_centerY) * m_mouseSensitivity;
+        m_cameraYaw += static_cast<float>(point.x - m_centerX) * m_mouseSensitivity;
+        // The move back to the centre makes a message of its own, with no offset: put the cursor
+        // back on every second message only. Angles are neither limited nor wrapped.
+        const bool old = s_recentreToggle;
+        s_recentreToggle = !old;
+        if (!old) SetCursorPos(m_centerX, m_centerY);
+    } else if (m_dragging) {
+        // The window follows the cursor, so the press point stays under it in client space.
+        OffsetRect(&m_windowRect, point.x - m_dragStart.x, point.y - m_dragStart.y);
+        m_centerX = (m_windowRect.left + m_windowRect.right) / 2;
+        m_centerY = (m_windowRect.top + m_windowRect.bottom) / 2;
+        MoveWindow(m_windowRect, TRUE);
+        m_windowDragged = true;
+    }
+}

@@ -1,0 +1,108 @@
+// CMainFrame: the one top-level window. It owns the GL context, the Renderer and the scene's
+// quads; its constructor switches the display mode and creates the window, OnCreate makes the
+// context and checks the driver, the input handlers only set fields, and OnClose tears down in
+// order. RenderFrame (scene/) is called once per idle step.
+//
+// Fields are public in the framework's style: the handlers, the scene code and tests read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/frame_clock.h"
+#include "math/grow_array.h"
+#include "math/vector3.h"
+#include "platform/framework.h"
+#include "platform/wgl.h"
+#include "scene/light.h"
+#include "scene/quad.h"
+
+class Renderer;
+
+// The start-up check of the seven required driver features. True when all are present;
+// otherwise `boxText` is the full text of the "Missing extensions" box.
+bool CheckRequiredExtensions(std::string& boxText);
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // --- creation and teardown (main_frame.cpp)
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(CREATESTRUCT* cs);
+    void OnClose();
+
+    // --- input (input.cpp)
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+    void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
+    void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnKillFocus(CWnd* newWindow);
+
+    // --- the scene (scene/)
+    void BuildScene();
+    BOOL RenderFrame();
+
+    // Flips on every mouse-look message; the cursor is put back on every second one.
+    static bool s_recentreToggle;
+
+    HDC m_hDC = nullptr;
+    HGLRC m_hRC = nullptr;
+    RECT m_windowRect{};
+    int m_width = 1024;
+    int m_height = 768;
+    int m_bitsPerPixel = 32;
+    int m_refreshRate = 85;
+    bool m_fullScreen = true;
+    bool m_mouseCaptured = true;
+    bool m_windowDragged = false;
+    int m_centerX = 512;
+    int m_centerY = 384;
+    bool m_keys[256] = {};
+    bool m_dragging = false;
+    float m_mouseSensitivity = 0.1f;
+    bool m_invertMouse = true;
+    POINT m_dragStart{};
+    bool m_showFps = true;
+    bool m_showRenderTextures = false;
+    int m_waterShader = -1;
+    Vector3 m_cameraPos{384.0f, 257.0f, -383.0f};
+    float m_cameraPitch = 30.0f;
+    float m_cameraYaw = -48.0f;
+    float m_cameraRoll = 0.0f;
+    std::int64_t m_cpuFrequency = 1;
+    int m_coronaTexture = -1;
+    Light m_lights[2] = {};
+    GrowArray<Quad> m_quads;
+    Renderer* m_renderer = nullptr;
+    int m_lightVolume = -1;
+    int m_refractionTexture = -1;
+    int m_reflectionTexture = -1;
+    int m_waveTexture = -1;
+    int m_fontTexture = -1;
+    int m_woodTexture = -1;
+    int m_woodNormalMap = -1;
+    int m_decorationTexture = -1;
+    int m_decorationNormalMap = -1;
+    int m_floorTexture = -1;
+    int m_floorNormalMap = -1;
+    int m_stoneTexture = -1;
+    int m_pictureTexture = -1;
+    int m_pictureNormalMap = -1;
+    int m_stoneNormalMap = -1;
+
+    FrameClock m_clock;  // the frame clock's state (one instance)
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+
+private:
+    bool CreateGLContext();
+    // A start-up failure: the message box, then the window closes and the process exits with
+    // status 1.
+    void FailStartup(const char* text, const char* caption);
+    void LeaveFullScreen();
+};

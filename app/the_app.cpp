@@ -1,0 +1,4 @@
+// The one application object of the program, constructed during static initialisation.
+#include "app/main_app.h"
+
+CMainApp theApp;
