@@ -61,7 +61,7 @@ struct State {
     bool windowFails = false;
     bool contextFails = false;
     ProcResolver resolver = nullptr;
-    std::string wglExtensions = kDefaultWGLExtensions;
+    const char* wglExtensions = kDefaultWGLExtensions;
 
     std::deque<QueuedInput> input;
 
@@ -95,7 +95,7 @@ std::intptr_t Handle(const void* p) { return reinterpret_cast<std::intptr_t>(p);
 
 const char* FakeGetExtensionsString(HDC dc) {
     Log("wglGetExtensionsStringARB", Handle(dc));
-    return S().wglExtensions.c_str();
+    return S().wglExtensions;
 }
 
 BOOL FakeSwapInterval(int interval) {
@@ -237,7 +237,13 @@ void SetChangeDisplayResult(LONG result) { S().changeResult = result; }
 void SetWindowCreationFails(bool fails) { S().windowFails = fails; }
 void SetContextCreationFails(bool fails) { S().contextFails = fails; }
 void SetProcResolver(ProcResolver resolver) { S().resolver = resolver; }
-void SetWGLExtensionString(const char* extensions) { S().wglExtensions = extensions ? extensions : ""; }
+void SetWGLExtensionString(const char* extensions) {
+    // The extension layer keeps the pointer it was given for the whole process: every string
+    // handed out stays alive.
+    static std::deque<std::string> s_strings;
+    s_strings.emplace_back(extensions ? extensions : "");
+    S().wglExtensions = s_strings.back().c_str();
+}
 
 void QueueInput(UINT message, WPARAM wParam, LPARAM lParam, int afterSwaps) {
     S().input.push_back(QueuedInput{MSG{nullptr, message, wParam, lParam}, afterSwaps});

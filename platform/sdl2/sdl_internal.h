@@ -1,0 +1,165 @@
+// Internal to the SDL2 backend: the structures behind the opaque handles of win32.h and wgl.h,
+// and what the backend's files need from each other. Application code never includes this: it
+// pulls in SDL and GL.
+//
+// Object model:
+//   WindowHandle      an SDL window; owns its one device context (GetDC always returns it).
+//   PbufferHandle     an off-screen surface of our one pixel format; owns its device context.
+//                     Its colour image and depth buffer are GL objects made by its context.
+//   RenderingContext  an SDL GL context. A pbuffer's context is made current on the pbuffer's
+//                     window with its own framebuffer object bound for its whole life.
+// Every handle the caller passes in is looked up in the live set of its kind before it is
+// dereferenced, so stale or foreign handles fail the call instead of crashing.
+#pragma once
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <string>
+
+#include "platform/wgl.h"
+
+class CWnd;
+
+struct DeviceContext {
+    WindowHandle* window = nullptr;    // a window's DC: that window; null for a pbuffer's
+    PbufferHandle* pbuffer = nullptr;  // a pbuffer's DC: that pbuffer
+    int pixelFormat = 0;               // 0 until SetPixelFormat; a pbuffer's DC has its format
+};
+
+struct WindowHandle {
+    SDL_Window* sdl = nullptr;
+    CWnd* owner = nullptr;
+    DeviceContext dc;
+    RECT windowedRect{};  // where the window goes back to on leaving full screen
+};
+
+struct PbufferHandle {
+    WindowHandle* window = nullptr;  // the window its context is made current on; null once gone
+    int width = 0;
+    int height = 0;
+    int textureFormat = 0;  // WGL_TEXTURE_RGBA_ARB, WGL_TEXTURE_RGB_ARB or WGL_NO_TEXTURE_ARB
+    int textureTarget = 0;  // WGL_TEXTURE_2D_ARB, WGL_TEXTURE_CUBE_MAP_ARB or WGL_NO_TEXTURE_ARB
+    bool mipmap = false;    // WGL_MIPMAP_TEXTURE_ARB: bound textures get their mipmap levels
+    int face = 0;           // WGL_CUBE_MAP_FACE_ARB: the face rendering goes to (cube maps)
+    DeviceContext dc;
+    bool dcTaken = false;  // between wglGetPbufferDCARB and wglReleasePbufferDCARB
+    RenderingContext* context = nullptr;  // the one context made on its DC
+};
+
+struct RenderingContext {
+    SDL_GLContext gl = nullptr;
+    WindowHandle* window = nullptr;    // where it was last made current (or created); null once gone
+    PbufferHandle* pbuffer = nullptr;  // the pbuffer it draws into; null for a window's context
+    bool forPbuffer = false;           // made on a pbuffer's DC (stays set if the pbuffer goes)
+    int shareGroup = 0;                // contexts with the same group share textures and lists
+
+    // A pbuffer context's surface, made on its first make-current and deleted with it.
+    bool surfaceReady = false;
+    GLuint framebuffer = 0;
+    GLuint colourTexture = 0;  // GL_TEXTURE_2D or GL_TEXTURE_CUBE_MAP, RGBA8
+    GLuint depthRenderbuffer = 0;
+    int attachedFace = 0;  // the cube face the framebuffer is attached to
+
+    GLuint readFramebuffer = 0;  // this context's read framebuffer for wglBindTexImageARB
+};
+
+namespace sdl2 {
+
+// The one pixel format: RGBA 8-8-8-8, 24-bit depth, no stencil, double-buffered windows,
+// pbuffers up to kMaxPbufferSize on a side.
+constexpr int kPixelFormat = 1;
+constexpr int kColourBits = 32;
+constexpr int kAlphaBits = 8;
+constexpr int kDepthBits = 24;
+constexpr int kStencilBits = 0;
+constexpr int kMaxPbufferSize = 4096;
+
+// Published attribute names used here beyond those wgl.h declares.
+constexpr int WGL_STEREO_ARB = 0x2012;
+constexpr int WGL_ACCUM_BITS_ARB = 0x201D;
+constexpr int WGL_AUX_BUFFERS_ARB = 0x2024;
+
+// --- sdl_video.cpp ---------------------------------------------------------------------------
+// Starts SDL's video subsystem on first need (once): true when it runs on a real display, or
+// on the offscreen driver when SDL_VIDEODRIVER asked for it.
+bool StartVideo();
+bool VideoRunning();
+// Why StartVideo failed, e.g. "cannot open a display: DISPLAY is not set".
+const std::string& VideoFailure();
+WindowHandle* FindWindow(HWND window);
+bool IsLiveWindowDC(const DeviceContext* dc);
+// The window of an SDL window id, or the first window for id 0; null when none.
+WindowHandle* WindowForId(Uint32 windowId);
+
+// --- sdl_display_modes.cpp -------------------------------------------------------------------
+// Applies a display change asked for before the window existed.
+void ApplyRememberedDisplayMode(WindowHandle* window);
+
+// --- sdl_input.cpp ---------------------------------------------------------------------------
+// Hides or shows SDL's cursor as the ShowCursor counter says (called when video starts).
+void ApplyCursorState();
+
+// --- sdl_pixel_format.cpp --------------------------------------------------------------------
+DeviceContext* FindDC(HDC dc);
+
+// --- sdl_wgl.cpp -----------------------------------------------------------------------------
+RenderingContext* CurrentContext();
+// A window or pbuffer is going away: contexts stop referring to it; a context current on the
+// window is made not current.
+void ForgetWindowInContexts(WindowHandle* window);
+void ForgetDCInContexts(DeviceContext* dc);
+
+// --- sdl_pbuffer.cpp -------------------------------------------------------------------------
+PbufferHandle* FindPbuffer(HPBUFFERARB pbuffer);
+bool IsLivePbufferDC(const DeviceContext* dc);
+void ForgetWindowInPbuffers(WindowHandle* window);
+// With the pbuffer's context current: make its framebuffer (colour texture, depth
+// renderbuffer), bind it, set the viewport and scissor box to the whole pbuffer.
+bool CreatePbufferSurface(RenderingContext* context);
+// With the context current: attach its framebuffer to the pbuffer's chosen cube face.
+void AttachPbufferFace(RenderingContext* context);
+// With the context current: delete the GL objects the layer made in it.
+void DeleteLayerObjects(RenderingContext* context);
+
+// --- sdl_gl_functions.cpp --------------------------------------------------------------------
+// The GL >= 3.0 functions the layer itself calls, loaded once through SDL_GL_GetProcAddress
+// with a context current. Null when the driver lacks framebuffer objects.
+struct FramebufferFunctions {
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
+    PFNGLGENERATEMIPMAPPROC GenerateMipmap;
+};
+const FramebufferFunctions* Framebuffers();
+
+// --- The WGL extension functions wglGetProcAddress hands out ---------------------------------
+// (named apart from the wgl* names, which the extension layer uses for its own pointers)
+const char* WglGetExtensionsString(HDC dc);   // wglGetExtensionsStringARB
+const char* WglGetExtensionsStringExt();      // wglGetExtensionsStringEXT
+BOOL WglSwapInterval(int interval);           // wglSwapIntervalEXT
+int WglGetSwapInterval();                     // wglGetSwapIntervalEXT
+BOOL WglGetPixelFormatAttribiv(HDC dc, int format, int layer, UINT count, const int* attributes,
+                               int* values);  // wglGetPixelFormatAttribivARB
+BOOL WglGetPixelFormatAttribfv(HDC dc, int format, int layer, UINT count, const int* attributes,
+                               float* values);  // wglGetPixelFormatAttribfvARB
+BOOL WglChoosePixelFormat(HDC dc, const int* intAttributes, const float* floatAttributes,
+                          UINT maxFormats, int* formats, UINT* numFormats);  // wglChoosePixelFormatARB
+HPBUFFERARB WglCreatePbuffer(HDC dc, int format, int width, int height,
+                             const int* attributes);           // wglCreatePbufferARB
+HDC WglGetPbufferDC(HPBUFFERARB pbuffer);                      // wglGetPbufferDCARB
+int WglReleasePbufferDC(HPBUFFERARB pbuffer, HDC dc);          // wglReleasePbufferDCARB
+BOOL WglDestroyPbuffer(HPBUFFERARB pbuffer);                   // wglDestroyPbufferARB
+BOOL WglQueryPbuffer(HPBUFFERARB pbuffer, int attribute, int* value);  // wglQueryPbufferARB
+BOOL WglBindTexImage(HPBUFFERARB pbuffer, int buffer);         // wglBindTexImageARB
+BOOL WglReleaseTexImage(HPBUFFERARB pbuffer, int buffer);      // wglReleaseTexImageARB
+BOOL WglSetPbufferAttrib(HPBUFFERARB pbuffer, const int* attributes);  // wglSetPbufferAttribARB
+
+}  // namespace sdl2
