@@ -17,17 +17,6 @@ bool HasWord(const char* list, const char* name) {
     return padded.find(std::string(" ") + name + " ") != std::string::npos;
 }
 
-PIXELFORMATDESCRIPTOR AppDescriptor() {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    return pfd;
-}
-
 class SdlWglTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +59,7 @@ TEST_F(SdlWglTest, ContextNeedsThePixelFormatSet) {
     HDC dc = GetDC(window);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(wglCreateContext(dc), nullptr);
-    const PIXELFORMATDESCRIPTOR pfd = AppDescriptor();
+    const PIXELFORMATDESCRIPTOR pfd = AppPixelFormatDescriptor();
     EXPECT_FALSE(SetPixelFormat(dc, 2, &pfd));
     EXPECT_EQ(wglCreateContext(dc), nullptr);
     ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
@@ -103,7 +92,7 @@ TEST_F(SdlWglTest, ChoosePixelFormatAcceptsWhatTheSurfaceHas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PIXELFORMATDESCRIPTOR pfd = AppDescriptor();
+        PIXELFORMATDESCRIPTOR pfd = AppPixelFormatDescriptor();
         c.change(pfd);
         EXPECT_EQ(ChoosePixelFormat(gl.DC(), &pfd), c.expected);
     }

@@ -7,6 +7,17 @@
 
 #include "platform/backend.h"
 
+PIXELFORMATDESCRIPTOR AppPixelFormatDescriptor() {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    return pfd;
+}
+
 OffscreenGL::OffscreenGL(int width, int height) : m_width(width), m_height(height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
@@ -25,14 +36,7 @@ OffscreenGL::OffscreenGL(int width, int height) : m_width(width), m_height(heigh
         Fail("GetDC");
         return;
     }
-    // The application's descriptor.
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
+    const PIXELFORMATDESCRIPTOR pfd = AppPixelFormatDescriptor();
     const int format = ChoosePixelFormat(m_dc, &pfd);
     if (format == 0) {
         Fail("ChoosePixelFormat");

@@ -19,6 +19,9 @@
 #include "platform/framework.h"
 #include "platform/wgl.h"
 
+// The pixel format the application asks for: RGBA, 32-bit colour, 24-bit depth, double-buffered.
+PIXELFORMATDESCRIPTOR AppPixelFormatDescriptor();
+
 class OffscreenGL {
 public:
     using Pixel = std::array<unsigned char, 4>;  // R, G, B, A
