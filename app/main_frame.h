@@ -16,6 +16,7 @@
 #include "platform/wgl.h"
 #include "scene/light.h"
 #include "scene/quad.h"
+#include "scene/scene.h"
 
 class Renderer;
 
@@ -45,9 +46,19 @@ public:
     // --- the scene (scene/)
     void BuildScene();
     BOOL RenderFrame();
+    // One group of quads lit per pixel by both lights, then coloured (underwater: no red).
+    void DrawSurfaces(bool underwater, bool upperGroup);
+    // The water grid with the water shader and a per-vertex Fresnel weight.
+    void DrawWater();
+    // A glowing sprite at each light, facing the camera (right, up: unit vectors in world space).
+    void DrawCoronas(const Vector3& right, const Vector3& up);
 
     // Flips on every mouse-look message; the cursor is put back on every second one.
     static bool s_recentreToggle;
+    // Frames rendered so far (counted before the render-texture passes).
+    static int s_frameCount;
+    // The last eight frame-rate samples, for the overlay.
+    static FrameRateHistory s_fpsHistory;
 
     HDC m_hDC = nullptr;
     HGLRC m_hRC = nullptr;
@@ -100,6 +111,23 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
+    // Builds a quad from corners A, B, C (the fourth is B + C - A) and appends it.
+    void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, int baseTexture, int normalMap,
+                 float repeatU, float repeatV);
+    void RecordWaterShader();
+    // Adds a texture from a file named like "..\\Textures\\x.dds"; a file that cannot be loaded is
+    // named on stderr and gives -1.
+    int AddTextureFile(const char* path);
+    // Adds a height map and turns it into a GL_RGB5 normal map.
+    int AddNormalMapFile(const char* path);
+    void SetViewTransform();
+    void AnimateLights(float time);
+    void MoveCamera(float step, const float* modelview);
+    void RenderRefraction(const float* projection, bool cameraBelow, const Vector3& right, const Vector3& up);
+    void RenderReflection(const float* projection, bool cameraBelow, const Vector3& right, const Vector3& up);
+    void RenderWaterPass(const float* projection);
+    void DrawOverlay(float dt);
+
     bool CreateGLContext();
     // A start-up failure: the message box, then the window closes and the process exits with
     // status 1.

@@ -4,6 +4,9 @@
 
 #include "app/main_frame.h"
 
+int CMainFrame::s_frameCount = 0;
+FrameRateHistory CMainFrame::s_fpsHistory;
+
 BOOL CMainFrame::RenderFrame() {
     const FrameStep step = m_clock.Step(m_cpuFrequency);
     static_cast<void>(step);

@@ -1,0 +1,27 @@
+// Helpers of the scene that need no frame window: the overlay text, the frame-rate text and
+// the texture paths.
+#pragma once
+
+#include <string>
+
+// Draws `text` (bytes up to the NUL) from a 16 x 16 glyph grid bound on unit 0, with (x, y) the
+// top-left corner of the first glyph in overlay space: x 0..1 left to right, y 0..1 top to bottom.
+// Line feed starts a new line one glyph height lower; every other byte is a drawn, fixed-pitch
+// cell. Leaves the identity modelview, the overlay projection and GL_PROJECTION as matrix mode.
+void DrawOverlayText(const char* text, float x, float y, float glyphWidth, float glyphHeight);
+
+// The frame-rate overlay's history of the last eight samples, oldest first.
+struct FrameRateHistory {
+    float samples[8] = {};
+
+    // Shifts the history by one and stores the sample of this frame.
+    void Add(float sample);
+    // The average of the eight samples to the nearest integer, as "%d" text; samples that are
+    // not finite (the first frame's) count as 0.
+    std::string Text() const;
+};
+
+// The path of a texture named like "..\Textures\floor4.dds": as given, relative to the working
+// directory, when that file exists; else the same relative to the executable's own directory;
+// else as given (the load then fails and is reported by the caller).
+std::string ResolveTexturePath(const char* path);
