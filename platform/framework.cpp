@@ -220,6 +220,8 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+int CWinApp::ExitInstance() { return 1; }
+
 BOOL CWinApp::OnIdle(LONG /*count*/) { return FALSE; }
 
 int CWinApp::Run() {

@@ -19,6 +19,9 @@
 //       return &map;
 //   }
 //
+// The framework's main() stores the command line in the application object, calls InitInstance
+// and then Run; when InitInstance fails, it exits with ExitInstance's status.
+//
 // The message loop (CWinApp::Run) takes queued (posted) messages first, then input from the
 // backend; when both are empty it calls OnIdle. It ends when a WM_QUIT is taken; destroying the
 // main window posts one with exit code 0 unless one is already pending.
@@ -107,8 +110,13 @@ public:
     virtual ~CWinApp();
 
     CWnd* m_pMainWnd = nullptr;
+    // The command line, as main received it (argv[0] is the program).
+    int m_argc = 0;
+    char** m_argv = nullptr;
 
     virtual BOOL InitInstance();
+    // The process's exit status when InitInstance fails (1 unless the application sets it).
+    virtual int ExitInstance();
     // One idle step; TRUE asks for more idle time, FALSE waits for the next message.
     virtual BOOL OnIdle(LONG count);
     // The message loop; returns the exit code of the WM_QUIT that ended it.

@@ -4,12 +4,14 @@
 
 #include "platform/framework.h"
 
-int main() {
+int main(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) {
         std::fprintf(stderr, "no application object\n");
         return 1;
     }
-    if (!app->InitInstance()) return 1;
+    app->m_argc = argc;
+    app->m_argv = argv;
+    if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
 }

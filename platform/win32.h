@@ -223,5 +223,7 @@ BOOL SwapBuffers(HDC dc);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 // The processor's time-stamp counter (what RDTSC reads); read through the layer so that tests
-// can drive it.
+// and the capture mode can drive it.
 std::uint64_t ReadTimeStampCounter();
+// From now on ReadTimeStampCounter returns `value` (until the next call): a simulated clock.
+void DriveTimeStampCounter(std::uint64_t value);

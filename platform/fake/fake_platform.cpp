@@ -385,6 +385,8 @@ std::uint64_t ReadTimeStampCounter() {
     return value;
 }
 
+void DriveTimeStampCounter(std::uint64_t value) { fake::SetTimeStamp(value, 0); }
+
 // --- wgl.h --------------------------------------------------------------------------------
 
 HGLRC wglCreateContext(HDC dc) {

@@ -9,6 +9,9 @@
 
 namespace {
 
+bool s_driven = false;             // a simulated clock replaces the counter
+std::uint64_t s_drivenValue = 0;
+
 std::int64_t MonotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -30,10 +33,16 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
 }
 
 std::uint64_t ReadTimeStampCounter() {
+    if (s_driven) return s_drivenValue;
 #if defined(__x86_64__) || defined(__i386__)
     // Steady on these machines (constant_tsc); callers measure its rate.
     return __rdtsc();
 #else
     return static_cast<std::uint64_t>(MonotonicNanoseconds());
 #endif
+}
+
+void DriveTimeStampCounter(std::uint64_t value) {
+    s_driven = true;
+    s_drivenValue = value;
 }
