@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/main_frame.h"
 #include "platform/win32.h"
 
 namespace {
@@ -35,13 +36,18 @@ void Start() {
     std::atexit(ReportExit);
 }
 
-void FrameRendered() {
+void FrameRendered(const CMainFrame& frame) {
     ++s_frames;
     if (!s_enabled) return;
     const std::int64_t now = Now();
     if (now < s_nextReport) return;
     s_nextReport = now + s_interval;
-    std::fprintf(stderr, "waterroom: %lld frames\n", s_frames);
+    std::fprintf(stderr, "waterroom: %lld frames, camera %.1f %.1f %.1f, pitch %.1f, yaw %.1f, fps %s, textures %s\n",
+                 s_frames, static_cast<double>(frame.m_cameraPos.x), static_cast<double>(frame.m_cameraPos.y),
+                 static_cast<double>(frame.m_cameraPos.z), static_cast<double>(frame.m_cameraPitch),
+                 static_cast<double>(frame.m_cameraYaw), frame.m_showFps ? "on" : "off",
+                 frame.m_showRenderTextures ? "on" : "off");
+    std::fflush(stderr);
 }
 
 }  // namespace FrameLog

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 
 #include <iterator>
+#include <string>
 
 #include "app/display_mode.h"
 #include "gl/extensions.h"
@@ -13,6 +14,10 @@ bool CMainFrame::s_recentreToggle = false;
 namespace {
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+// The water pass samples three textures at once (refraction, reflection, waves), each on its own
+// unit; the lighting passes need two.
+constexpr int kRequiredTextureUnits = 3;
 
 struct RequiredRow {
     const char* line;
@@ -108,6 +113,15 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     std::string boxText;
     if (!CheckRequiredExtensions(boxText)) {
         FailStartup(boxText.c_str(), "Missing extensions");
+        return 0;
+    }
+
+    const int units = Renderer::QueryTextureUnits();
+    if (units < kRequiredTextureUnits) {
+        const std::string text = "This application needs " + std::to_string(kRequiredTextureUnits) +
+                                 " texture units; the graphic card and driver you're using offer " +
+                                 std::to_string(units) + ".\n\nThis application will now exit.";
+        FailStartup(text.c_str(), "Not enough texture units");
         return 0;
     }
 

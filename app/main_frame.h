@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/frame_clock.h"
@@ -106,6 +107,9 @@ public:
     int m_stoneNormalMap = -1;
 
     FrameClock m_clock;  // the frame clock's state (one instance)
+    // Called by RenderFrame with the finished frame in the back buffer, just before the swap
+    // (the capture mode reads the frame there); empty otherwise.
+    std::function<void()> m_beforeSwap;
 
 protected:
     const MessageMap* GetMessageMap() const override;

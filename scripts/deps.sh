@@ -1,7 +1,7 @@
 # Debian packages the project needs, and a check that installs the missing ones.
 # Sourced by run-demo.sh and run-tests.sh.
 
-BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev"
+BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev libsquish-dev libfreetype-dev fonts-dejavu-core"
 DISPLAY_PACKAGES="xvfb x11-utils xdotool"
 TEST_PACKAGES="googletest libgtest-dev openbox x11-xserver-utils imagemagick libstb-dev"
 BENCH_PACKAGES="libbenchmark-dev libsquish-dev libnoise-dev"

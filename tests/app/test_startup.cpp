@@ -120,23 +120,27 @@ TEST_F(StartupTest, TheIdleLoopRendersUntilEscapeThenTearsDownInOrder) {
     const HGLRC context = static_cast<CMainFrame*>(app.m_pMainWnd)->m_hRC;
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(fake::SwapCount(), 5);
-    EXPECT_EQ(recgl::Count("glClear"), 5);
+    // Each frame clears the window and one render texture; the first frame clears both.
+    EXPECT_EQ(recgl::Count("glClear"), 5 + 6);
     EXPECT_EQ(fake::Window(), nullptr);
 
-    // Teardown: context released and deleted, DC released, desktop mode, cursor, window.
+    // Teardown: the textures (render textures delete their own contexts) while the window's
+    // context is current, then that context released and deleted, the DC released, the desktop
+    // mode, the cursor, the window.
     const auto names = CallNames();
-    const int lastSwap = int(names.rend() - std::find(names.rbegin(), names.rend(), "SwapBuffers")) - 1;
-    int at = lastSwap;
-    for (const char* step : {"wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "ChangeDisplaySettings",
-                             "ShowCursor", "DestroyWindow"}) {
+    const auto& calls = fake::Calls();
+    int release = -1;
+    for (int i = int(calls.size()) - 1; i >= 0 && release < 0; --i) {
+        if (calls[i].name == "wglMakeCurrent" && calls[i].args == std::vector<std::intptr_t>{0, 0}) release = i;
+    }
+    ASSERT_GE(release, 0);
+    int at = release;
+    for (const char* step : {"wglDeleteContext", "ReleaseDC", "ChangeDisplaySettings", "ShowCursor", "DestroyWindow"}) {
         const int found = Find(names, step, at);
         ASSERT_GE(found, 0) << step << " missing or out of order";
         at = found + 1;
     }
-    const fake::Call& release = fake::Calls()[Find(names, "wglMakeCurrent", lastSwap)];
-    EXPECT_EQ(release.args, (std::vector<std::intptr_t>{0, 0}));
-    EXPECT_EQ(fake::Calls()[Find(names, "wglDeleteContext", lastSwap)].args[0],
-              reinterpret_cast<std::intptr_t>(context));
+    EXPECT_EQ(calls[Find(names, "wglDeleteContext", release)].args[0], reinterpret_cast<std::intptr_t>(context));
 }
 
 TEST_F(StartupTest, OnIdleAlwaysAsksForMoreIdleTime) {

@@ -42,9 +42,14 @@ window_named() {
 
 has_window_named() { [ -n "$(window_named "$1")" ]; }
 
-# The number in the last "waterroom: N frames" line.
+# The number in the last "waterroom: N frames, ..." line.
 frames_logged() {
-    grep -E '^waterroom: [0-9]+ frames$' "$WORK/stderr" | tail -n 1 | awk '{print $2}'
+    grep -E '^waterroom: [0-9]+ frames,' "$WORK/stderr" | tail -n 1 | awk '{print $2}'
+}
+
+# The last progress line.
+last_state() {
+    grep -E '^waterroom: [0-9]+ frames,' "$WORK/stderr" | tail -n 1
 }
 
 # wait_for_exit SECONDS: waits for the program and sets EXIT_STATUS.

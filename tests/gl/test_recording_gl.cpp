@@ -54,6 +54,21 @@ TEST_F(RecordingGL, TextureUnitsKeepTheirOwnState) {
     EXPECT_EQ(value[0], 0);
 }
 
+TEST_F(RecordingGL, CombinerParametersAreKeptPerUnitWithGLDefaults) {
+    EXPECT_EQ(recgl::TexEnv(1, GL_SOURCE0_RGB_ARB), GL_TEXTURE);
+    EXPECT_EQ(recgl::TexEnv(1, GL_OPERAND2_RGB_ARB), GL_SRC_ALPHA);
+    EXPECT_EQ(recgl::TexEnv(1, GL_RGB_SCALE_ARB), 1);
+    activeTexture(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE2_ARB);
+    glTexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, 2);  // not the environment
+    EXPECT_EQ(recgl::TexEnv(1, GL_TEXTURE_ENV_MODE), GL_COMBINE_ARB);
+    EXPECT_EQ(recgl::EnvMode(1), GL_COMBINE_ARB);
+    EXPECT_EQ(recgl::TexEnv(1, GL_SOURCE0_RGB_ARB), GL_TEXTURE2_ARB);
+    EXPECT_EQ(recgl::TexEnv(0, GL_SOURCE0_RGB_ARB), GL_TEXTURE);
+    EXPECT_EQ(recgl::TexEnv(1, GL_TEXTURE_LOD_BIAS), 0);
+}
+
 TEST_F(RecordingGL, BlendFactorsAndEquation) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     recgl::BlendState blend = recgl::Blend();

@@ -57,7 +57,7 @@ protected:
 
     OffscreenGL gl{64, 64};
     WglFunctions wgl;
-    RenderTexture rt;
+    PbufferTexture rt;
 };
 
 TEST_F(SdlPbufferTest, ContextStartsFreshAndDrawsOnlyIntoThePbuffer) {
@@ -337,7 +337,7 @@ TEST_F(SdlPbufferTest, TeardownInTheApplicationsOrderLeavesNothingBehind) {
     EXPECT_EQ(wglGetCurrentDC(), gl.DC());
     EXPECT_EQ(wgl.releasePbufferDC(pbuffer, dc), 1);
     EXPECT_TRUE(wgl.destroyPbuffer(pbuffer));
-    rt = RenderTexture{};
+    rt = PbufferTexture{};
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // The handles are dead now.

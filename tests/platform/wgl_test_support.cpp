@@ -51,7 +51,7 @@ bool WglFunctions::Load() {
     return ok;
 }
 
-bool RenderTexture::Create(const WglFunctions& wgl, int width, int height, bool cubeMap,
+bool PbufferTexture::Create(const WglFunctions& wgl, int width, int height, bool cubeMap,
                            bool autoMipmap) {
     target = cubeMap ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     savedDC = wglGetCurrentDC();
@@ -86,7 +86,7 @@ bool RenderTexture::Create(const WglFunctions& wgl, int width, int height, bool 
     return true;
 }
 
-void RenderTexture::Release(const WglFunctions& wgl) {
+void PbufferTexture::Release(const WglFunctions& wgl) {
     if (name) glDeleteTextures(1, &name);
     name = 0;
     if (context) wglDeleteContext(context);

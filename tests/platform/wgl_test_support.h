@@ -29,10 +29,10 @@ struct WglFunctions {
 // The application's integer attribute list for its pbuffer format.
 extern const int kAppPixelFormatAttributes[];
 
-// A render texture as the application makes one: a pbuffer of the chosen format, its DC and
+// A pbuffer bound as a texture, as the application makes one: a pbuffer of the chosen format, its DC and
 // context (sharing with the current one), and a texture name made in the current context with
 // GL_LINEAR_MIPMAP_LINEAR and, when `autoMipmap`, GL_GENERATE_MIPMAP_SGIS = 1.
-struct RenderTexture {
+struct PbufferTexture {
     HDC savedDC = nullptr;
     HGLRC savedContext = nullptr;
     HPBUFFERARB pbuffer = nullptr;

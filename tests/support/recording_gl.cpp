@@ -25,6 +25,7 @@ struct Unit {
     std::array<bool, kTargetCount> targetEnabled{};
     std::array<bool, 4> texGenEnabled{};  // S, T, R, Q
     GLint envMode = GL_MODULATE;
+    std::map<GLenum, GLint> env;  // other GL_TEXTURE_ENV parameters set on the unit
     int textureMatrixDepth = 1;
 };
 
@@ -248,7 +249,27 @@ GLuint GenerateTextureName() {
 }
 
 void SetEnvMode(GLenum target, GLenum pname, GLint mode) {
-    if (target == GL_TEXTURE_ENV && pname == GL_TEXTURE_ENV_MODE) ActiveUnitState().envMode = mode;
+    if (target != GL_TEXTURE_ENV) return;
+    if (pname == GL_TEXTURE_ENV_MODE) {
+        ActiveUnitState().envMode = mode;
+    } else {
+        ActiveUnitState().env[pname] = mode;
+    }
+}
+
+// What a fresh context has for a GL_TEXTURE_ENV parameter of the combiners.
+GLint DefaultTexEnv(GLenum pname) {
+    switch (pname) {
+        case GL_COMBINE_RGB_ARB: case GL_COMBINE_ALPHA_ARB: return GL_MODULATE;
+        case GL_SOURCE0_RGB_ARB: case GL_SOURCE0_ALPHA_ARB: return GL_TEXTURE;
+        case GL_SOURCE1_RGB_ARB: case GL_SOURCE1_ALPHA_ARB: return GL_PREVIOUS_ARB;
+        case GL_SOURCE2_RGB_ARB: case GL_SOURCE2_ALPHA_ARB: return GL_CONSTANT_ARB;
+        case GL_OPERAND0_RGB_ARB: case GL_OPERAND1_RGB_ARB: return GL_SRC_COLOR;
+        case GL_OPERAND2_RGB_ARB: case GL_OPERAND0_ALPHA_ARB: case GL_OPERAND1_ALPHA_ARB:
+        case GL_OPERAND2_ALPHA_ARB: return GL_SRC_ALPHA;
+        case GL_RGB_SCALE_ARB: case GL_ALPHA_SCALE: return 1;
+        default: return 0;
+    }
 }
 
 // --- Extension stubs ------------------------------------------------------------------------
@@ -587,6 +608,14 @@ GLint EnvMode(int unit) {
     return S().units[static_cast<std::size_t>(unit)].envMode;
 }
 
+GLint TexEnv(int unit, GLenum pname) {
+    if (unit < 0 || unit >= kModelUnits) return 0;
+    const Unit& state = S().units[static_cast<std::size_t>(unit)];
+    if (pname == GL_TEXTURE_ENV_MODE) return state.envMode;
+    const auto it = state.env.find(pname);
+    return it != state.env.end() ? it->second : DefaultTexEnv(pname);
+}
+
 bool TextureExists(GLuint name) { return S().textures.count(name) != 0; }
 BlendState Blend() { return S().blend; }
 GLuint BoundFragmentShader() { return S().fragmentShader; }
@@ -828,6 +857,10 @@ RECGL_RECORD(glClearColor, (GLclampf red, GLclampf green, GLclampf blue, GLclamp
              (red, green, blue, alpha))
 RECGL_RECORD(glFlush, (void), ())
 RECGL_RECORD(glFinish, (void), ())
+// Only recorded: the pixels are left as the caller had them.
+RECGL_RECORD(glReadPixels, (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                            GLvoid* /*pixels*/),
+             (x, y, width, height, format, type))
 RECGL_RECORD(glColorMask, (GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha),
              (red, green, blue, alpha))
 RECGL_RECORD(glShadeModel, (GLenum mode), (mode))

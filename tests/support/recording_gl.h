@@ -4,7 +4,7 @@
 // prototypes, and hands out recording stubs for extension entry points through GetProcAddress
 // (give it to fake::SetProcResolver). Every call is appended to one log with its arguments; a
 // small model keeps the state tests ask about most: the active texture unit, per-unit bindings,
-// enables and texture-environment mode, global enables, blend factors and equation, the bound
+// enables and texture-environment parameters, global enables, blend factors and equation, the bound
 // fragment and vertex shaders, matrix stack depths and the GL error flag.
 //
 // Arguments are logged as doubles in call order. Arrays passed by pointer are expanded in place
@@ -82,6 +82,9 @@ bool UnitEnabled(int unit, GLenum cap);
 // Any capability as glIsEnabled sees it (per-unit ones on the active unit); not logged.
 bool Enabled(GLenum cap);
 GLint EnvMode(int unit);  // GL_TEXTURE_ENV_MODE
+// Any GL_TEXTURE_ENV parameter of a unit (combine function, sources, operands, scale), the
+// fresh-context default when it was never set.
+GLint TexEnv(int unit, GLenum pname);
 bool TextureExists(GLuint name);  // generated or bound, and not deleted
 
 struct BlendState {

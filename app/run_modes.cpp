@@ -1,0 +1,117 @@
+#include "app/run_modes.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/main_frame.h"
+#include "image/image.h"
+#include "image/write_png.h"
+
+namespace {
+
+std::int64_t PerformanceCounter() {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
+// Reads the finished frame from the back buffer (before the swap) and writes it as a PNG with
+// rows from the top. True on success.
+bool CaptureBackBuffer(const CMainFrame& frame, const std::string& path) {
+    const auto width = static_cast<std::uint32_t>(frame.m_width);
+    const auto height = static_cast<std::uint32_t>(frame.m_height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.m_width, frame.m_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    const int result = WritePNG(path.c_str(), pixels.data(), width, height, 3, /*bottomUp=*/true);
+    if (result != IMAGE_OK) {
+        std::fprintf(stderr, "waterroom: cannot write the capture %s (error %d)\n", path.c_str(), result);
+        return false;
+    }
+    return true;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    const double index = fraction * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(index));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    const double weight = index - static_cast<double>(below);
+    return sorted[below] * (1.0 - weight) + sorted[above] * weight;
+}
+
+}  // namespace
+
+void FrameDriver::Prepare(CMainFrame& frame) {
+    if (m_options.haveCamera) {
+        frame.m_cameraPos = Vector3{m_options.camera[0], m_options.camera[1], m_options.camera[2]};
+        frame.m_cameraPitch = m_options.camera[3];
+        frame.m_cameraYaw = m_options.camera[4];
+        frame.m_cameraRoll = 0.0f;
+    }
+    if (m_options.showTextures) frame.m_showRenderTextures = true;
+    if (m_options.hideFps) frame.m_showFps = false;
+    if (!m_options.capturePath.empty()) {
+        frame.m_cpuFrequency = kSimulatedTicksPerSecond;
+        DriveTimeStampCounter(kSimulatedOrigin);
+    }
+    if (m_options.benchmarkFrames > 0 && frame.m_fullScreen) {
+        frame.OnSysKeyDown(VK_RETURN, 1, KF_ALTDOWN);  // as Alt+Enter: into a window
+    }
+}
+
+void FrameDriver::Step(CMainFrame& frame) {
+    if (!m_options.capturePath.empty()) {
+        StepCapture(frame);
+    } else if (m_options.benchmarkFrames > 0) {
+        StepBenchmark(frame);
+    } else {
+        frame.RenderFrame();
+    }
+}
+
+void FrameDriver::StepCapture(CMainFrame& frame) {
+    if (m_frame >= m_options.frames) return;
+    const auto ticksPerFrame = static_cast<std::uint64_t>(std::llround(m_options.frameMs * 1e6));
+    DriveTimeStampCounter(kSimulatedOrigin + static_cast<std::uint64_t>(m_frame) * ticksPerFrame);
+    const bool last = m_frame + 1 == m_options.frames;
+    bool written = true;
+    if (last) frame.m_beforeSwap = [&] { written = CaptureBackBuffer(frame, m_options.capturePath); };
+    frame.RenderFrame();
+    frame.m_beforeSwap = nullptr;
+    ++m_frame;
+    if (!last) return;
+    frame.PostMessage(WM_CLOSE, 0, 0);
+    if (!written) PostQuitMessage(1);
+}
+
+void FrameDriver::StepBenchmark(CMainFrame& frame) {
+    if (m_frame > m_options.benchmarkFrames) return;
+    m_starts.push_back(PerformanceCounter());
+    if (m_frame == m_options.benchmarkFrames) {  // the stamp that ends the last frame
+        ReportBenchmark(frame);
+        ++m_frame;
+        frame.PostMessage(WM_CLOSE, 0, 0);
+        return;
+    }
+    frame.RenderFrame();
+    ++m_frame;
+}
+
+void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> ms;
+    for (std::size_t i = 1; i < m_starts.size(); ++i) {
+        ms.push_back(static_cast<double>(m_starts[i] - m_starts[i - 1]) * 1000.0 / static_cast<double>(frequency.QuadPart));
+    }
+    std::sort(ms.begin(), ms.end());
+    const double total = static_cast<double>(m_starts.back() - m_starts.front()) / static_cast<double>(frequency.QuadPart);
+    std::printf("benchmark: %zu frames at %dx%d: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms, "
+                "%.1f frames per second\n",
+                ms.size(), frame.m_width, frame.m_height, Percentile(ms, 0.5), Percentile(ms, 0.95),
+                Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0);
+    std::fflush(stdout);
+}

@@ -1,0 +1,120 @@
+#include "app/run_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool ParseInt(const char* text, int minimum, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < minimum || parsed > 100000000) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseDouble(const char* text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+// "X,Y,Z,PITCH,YAW": five finite numbers.
+bool ParseCamera(const char* text, float (&camera)[5]) {
+    const char* p = text;
+    for (int i = 0; i < 5; ++i) {
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(p, &end);
+        if (errno != 0 || end == p || !std::isfinite(value)) return false;
+        camera[i] = static_cast<float>(value);
+        if (i < 4) {
+            if (*end != ',') return false;
+            p = end + 1;
+        } else if (*end != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Fail(std::string& error, const char* why) {
+    error = why;
+    return false;
+}
+
+}  // namespace
+
+bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        const std::size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+            hasInlineValue = true;
+        }
+        // The value of an option that takes one: after '=' or the next argument.
+        auto value = [&](const char*& out) {
+            if (hasInlineValue) {
+                out = argv[i] + (std::strlen(argv[i]) - inlineValue.size());
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* text = nullptr;
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--show-textures") {
+            options.showTextures = true;
+        } else if (name == "--hide-fps") {
+            options.hideFps = true;
+        } else if (name == "--capture") {
+            if (!value(text) || !*text) return Fail(error, "--capture needs a file name");
+            options.capturePath = text;
+        } else if (name == "--frames") {
+            if (!value(text) || !ParseInt(text, 1, options.frames)) return Fail(error, "--frames needs a count of at least 1");
+        } else if (name == "--frame-ms") {
+            if (!value(text) || !ParseDouble(text, options.frameMs) || options.frameMs < 0.0 || options.frameMs > 1e6) {
+                return Fail(error, "--frame-ms needs milliseconds (0 to 1000000)");
+            }
+        } else if (name == "--camera") {
+            if (!value(text) || !ParseCamera(text, options.camera)) return Fail(error, "--camera needs X,Y,Z,PITCH,YAW");
+            options.haveCamera = true;
+        } else if (name == "--benchmark") {
+            if (!value(text) || !ParseInt(text, 1, options.benchmarkFrames)) {
+                return Fail(error, "--benchmark needs a count of frames of at least 1");
+            }
+        } else {
+            return Fail(error, ("unknown option " + std::string(argv[i])).c_str());
+        }
+    }
+    if (!options.capturePath.empty() && options.benchmarkFrames > 0) {
+        return Fail(error, "--capture and --benchmark cannot be combined");
+    }
+    return true;
+}
+
+const char* RunOptionsUsage() {
+    return "usage: waterroom [options]\n"
+           "With no options the demo runs full screen until Esc.\n"
+           "\n"
+           "  --capture OUT.png     render on a simulated clock, write the last frame to OUT.png, exit\n"
+           "  --frames N            frames to render for --capture (default 60)\n"
+           "  --frame-ms MS         simulated milliseconds per frame for --capture (default 16.667)\n"
+           "  --camera X,Y,Z,PITCH,YAW   start position and angles (degrees) instead of the start view\n"
+           "  --show-textures       show the render-texture previews (as the D key does)\n"
+           "  --hide-fps            hide the frame-rate counter (as the Space key does)\n"
+           "  --benchmark N         render N frames as fast as possible in a window, print frame times, exit\n"
+           "  --help                this text\n";
+}

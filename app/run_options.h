@@ -1,0 +1,28 @@
+// The program's command-line options, for people who test, compare and measure. With none, the
+// program runs exactly as the demo always does.
+#pragma once
+
+#include <string>
+
+struct RunOptions {
+    // --capture OUT.png: render `frames` frames on a simulated clock advancing `frameMs` per
+    // frame, write the last one to OUT.png and exit.
+    std::string capturePath;
+    int frames = 60;
+    double frameMs = 1000.0 / 60.0;
+    // --camera X,Y,Z,PITCH,YAW: the start position and angles instead of the start view.
+    bool haveCamera = false;
+    float camera[5] = {};
+    bool showTextures = false;  // --show-textures: the render-texture previews on
+    bool hideFps = false;       // --hide-fps: the frame-rate counter off
+    // --benchmark N: render N frames as fast as possible in a window, print the frame times.
+    int benchmarkFrames = 0;
+    bool help = false;  // --help
+};
+
+// Fills `options` from the command line (argv[0] is the program). False for an unknown option
+// or a bad value, with the reason in `error`.
+bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error);
+
+// The text --help prints.
+const char* RunOptionsUsage();

@@ -1,0 +1,54 @@
+// Shared by the reader fuzz targets: smaller limits than the readers' defaults (so that a tiny
+// input cannot ask for seconds of decoding), and the contract check made on every result.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "image/image.h"
+#include "image/readers.h"
+
+constexpr ReadLimits FUZZ_READ_LIMITS{4096, std::size_t{16} << 20};
+
+// Bytes of the delivered buffer: plain pixels, or the S3TC level or chain.
+inline std::size_t DeliveredBytes(std::uint32_t width, std::uint32_t height,
+                                  std::int32_t components, std::uint32_t format) {
+    const std::uint32_t kind = ImageKind(format);
+    if (kind == IMAGE_PLAIN)
+        return std::size_t{width} * height * static_cast<std::size_t>(components);
+    const std::size_t block = kind == IMAGE_DXT1 ? 8 : 16;
+    std::size_t total = 0;
+    for (std::uint32_t w = width, h = height;; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) {
+        total += ((std::size_t{w} + 3) / 4) * ((std::size_t{h} + 3) / 4) * block;
+        if ((format & IMAGE_HAS_MIPMAPS) == 0 || (w == 1 && h == 1)) return total;
+    }
+}
+
+[[noreturn]] inline void ContractBroken(const char* what) {
+    std::fprintf(stderr, "reader contract broken: %s\n", what);
+    std::abort();
+}
+
+inline void CheckReaderResult(int result, const unsigned char* pixels, std::uint32_t width,
+                              std::uint32_t height, std::int32_t components, std::uint32_t format) {
+    if (result != IMAGE_OK) {
+        if (pixels != nullptr) ContractBroken("a failure left a buffer");
+        if (result < IMAGE_CANNOT_OPEN || result > IMAGE_BAD_ARGUMENT)
+            ContractBroken("unknown result");
+        return;
+    }
+    if (pixels == nullptr) ContractBroken("success without a buffer");
+    if (width == 0 || height == 0 || width > FUZZ_READ_LIMITS.maxSide ||
+        height > FUZZ_READ_LIMITS.maxSide) {
+        ContractBroken("sides out of range");
+    }
+    if (components < 1 || components > 4) ContractBroken("components out of range");
+    if (ImageKind(format) > IMAGE_DXT5) ContractBroken("unknown format kind");
+    const std::size_t bytes = DeliveredBytes(width, height, components, format);
+    if (bytes > FUZZ_READ_LIMITS.maxBytes) ContractBroken("buffer beyond the limit");
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < bytes; ++i) sum += pixels[i];  // every byte must be readable
+    volatile unsigned sink = sum;
+    (void)sink;
+}

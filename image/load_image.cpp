@@ -1,0 +1,55 @@
+// LoadImageFile: the extension table (see load_image.h).
+#include "image/load_image.h"
+
+#include <cstring>
+
+#include "image/readers.h"
+
+namespace {
+
+struct ReaderRow {
+    const char* extension;  // with its dot, lower case
+    ImageReader reader;
+};
+
+// Searched in this order; the first row whose extension matches wins.
+const ReaderRow s_readerTable[] = {
+    {".tga", ReadTGA},
+    {".pcx", ReadPCX},
+    {".bmp", ReadBMP},
+    {".jpg", ReadJPEG},
+    {".jpeg", ReadJPEG},
+    {".png", ReadPNG},
+    {".gif", ReadGIFImage},
+    {".dds", ReadDDS},
+};
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal but for the case of ASCII letters (bytes above 127 compare as they are).
+bool EqualIgnoringAsciiCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+ImageReader ChooseImageReader(const char* path) {
+    if (path == nullptr) return nullptr;
+    const char* extension = std::strrchr(path, '.');
+    if (extension == nullptr) return nullptr;
+    for (const ReaderRow& row : s_readerTable) {
+        if (EqualIgnoringAsciiCase(extension, row.extension)) return row.reader;
+    }
+    return nullptr;
+}
+
+int LoadImageFile(const char* path, unsigned char*& pixels, std::uint32_t& width,
+                  std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
+    if (path == nullptr) return IMAGE_BAD_ARGUMENT;
+    const ImageReader reader = ChooseImageReader(path);
+    if (reader == nullptr) return IMAGE_UNSUPPORTED;
+    return reader(path, pixels, width, height, components, format);
+}

@@ -1,0 +1,49 @@
+// Height maps to normal maps (see normal_map.h): the Sobel kernel and the driver around it.
+//
+// The kernel works in integers but for one square root per pixel. Its bytes never leave 0..255:
+// g is at most 4080, and |g gx| stays below 1044480 because g is 1044480 over a length greater
+// than |gx|, so both shifted sums are positive and below 2^21.
+#include "image/normal_map.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "image/filter.h"
+#include "image/image.h"
+
+int NormalMapKernel(unsigned char* out, const unsigned char* window, int /*userData*/) {
+    const unsigned char* h = window;  // h[i][j] is h[3 * i + j]
+    const int gx = 2 * (h[3] - h[5]) + h[0] + h[6] - h[2] - h[8];
+    const int gy = 2 * (h[1] - h[7]) + h[0] + h[2] - h[6] - h[8];
+    const int g = static_cast<int>(1044480.0 / std::sqrt(static_cast<double>(gx * gx + gy * gy + 65536)));
+    out[0] = static_cast<unsigned char>((g * gx + 0xFF000) >> 13);
+    out[1] = static_cast<unsigned char>((g * gy + 0xFF000) >> 13);
+    out[2] = static_cast<unsigned char>((g + 4080) >> 5);
+    return 1;
+}
+
+bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                   std::int32_t& components, std::uint32_t& mipFlags) {
+    if (pixels == nullptr || width == 0 || height == 0) return false;
+    if (components != 1 && components != 3) return false;
+
+    // Work on a grey copy (or on the caller's grey buffer through local fields) so that a failure
+    // leaves the texture untouched.
+    unsigned char* grey = components == 3 ? MakeGreyPlane(pixels, width, height, components) : pixels;
+    if (grey == nullptr) return false;
+    std::uint32_t w = width;
+    std::uint32_t h = height;
+    std::int32_t c = 1;
+    const int result = FilterImage(grey, w, h, c, NormalMapKernel, 1, 1, 1, 1, EDGE_CLAMP, width,
+                                   height, 3, 0);
+    if (result != IMAGE_OK) {
+        if (grey != pixels) std::free(grey);
+        return false;
+    }
+    // FilterImage freed its input: the caller's buffer when it was grey already, else our copy.
+    if (components == 3) std::free(pixels);
+    pixels = grey;
+    components = 3;
+    mipFlags |= MIP_NORMAL_MAP;
+    return true;
+}

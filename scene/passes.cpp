@@ -1,0 +1,130 @@
+// The drawing passes: the lit surfaces, the water grid and the light sprites. Each draw states
+// all it needs in the Renderer's requests and calls Apply; whatever it does not request is off.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "app/main_frame.h"
+#include "gl/extensions.h"
+#include "gl/renderer.h"
+
+namespace {
+
+constexpr int kUpperGroupEnd = 17;  // quads 0-16 lie above the water, 17 on below
+
+// The texture coordinates of a quad's corners, in corner order, before the repeats.
+constexpr float kCornerU[4] = {0, 1, 1, 0};
+constexpr float kCornerV[4] = {0, 0, 1, 1};
+
+void MultiTexCoord3f(GLenum unit, float s, float t, float r) {
+    if (ext::glMultiTexCoord3fARB) ext::glMultiTexCoord3fARB(unit, s, t, r);
+}
+
+void MultiTexCoord2f(GLenum unit, float s, float t) {
+    if (ext::glMultiTexCoord2fARB) ext::glMultiTexCoord2fARB(unit, s, t);
+}
+
+}  // namespace
+
+void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
+    const int first = upperGroup ? 0 : kUpperGroupEnd;
+    const int end = upperGroup ? kUpperGroupEnd : m_quads.Count();
+
+    // Both lights first: N.L with attenuation, from the light-vector volume (unit 0) dotted with
+    // the normal map (unit 1), times the light's colour; the second light screen-blended on.
+    for (int i = 0; i < 2; ++i) {
+        const Light& light = m_lights[i];
+        for (int q = first; q < end; ++q) {
+            const Quad& quad = m_quads[q];
+            m_renderer->texture[0] = m_lightVolume;
+            m_renderer->texture[1] = quad.normalMap;
+            m_renderer->texEnv[0] = TexEnvDot3TexNext;
+            m_renderer->texEnv[1] = TexEnvModulatePrimary;
+            if (i == 1) m_renderer->SetBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+            m_renderer->Apply();
+            glColor4fv(light.colour);
+            glBegin(GL_QUADS);
+            for (int k = 0; k < 4; ++k) {
+                // The light vector in the quad's tangent space, scaled so that the light's radius
+                // reaches the volume's boundary, moved into the volume's cube.
+                const Vector3 toLight = light.position - quad.corners[k];
+                const Vector3 v = (toLight * 0.5f) / light.radius;
+                MultiTexCoord3f(GL_TEXTURE0_ARB, Dot(quad.tangent, v) + 0.5f, Dot(quad.bitangent, v) + 0.5f,
+                                Dot(quad.normal, v) + 0.5f);
+                MultiTexCoord2f(GL_TEXTURE1_ARB, kCornerU[k] * quad.repeatU, kCornerV[k] * quad.repeatV);
+                glVertex3fv(&quad.corners[k].x);
+            }
+            glEnd();
+        }
+    }
+
+    // Then the colour: colour x (0.2 x alpha + light); under water without red.
+    const float red = underwater ? 0.0f : 1.0f;
+    for (int q = first; q < end; ++q) {
+        const Quad& quad = m_quads[q];
+        m_renderer->texture[0] = quad.baseTexture;
+        m_renderer->texEnv[0] = TexEnvModulate;
+        m_renderer->SetBlend(GL_SRC_ALPHA, GL_SRC_COLOR);
+        m_renderer->Apply();
+        glColor4f(red, 1.0f, 1.0f, 0.2f);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2f(kCornerU[k] * quad.repeatU, kCornerV[k] * quad.repeatV);
+            glVertex3fv(&quad.corners[k].x);
+        }
+        glEnd();
+    }
+}
+
+void CMainFrame::DrawWater() {
+    m_renderer->shader = m_waterShader;
+    m_renderer->texture[0] = m_refractionTexture;
+    m_renderer->texture[1] = m_reflectionTexture;
+    m_renderer->texture[2] = m_waveTexture;
+    m_renderer->Apply();
+
+    constexpr int kCell = 32;
+    constexpr float kWaveScale = 0.0009765625f;  // 1/1024: the wave map once over the pool
+    const bool below = m_cameraPos.y < 0.0f;
+    for (int z = -512; z < 512; z += kCell) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int x = -512; x <= 512; x += kCell) {
+            for (int w : {z, z + kCell}) {
+                const float fx = static_cast<float>(x);
+                const float fw = static_cast<float>(w);
+                MultiTexCoord2f(GL_TEXTURE2_ARB, (fx + 512.0f) * kWaveScale, (fw + 512.0f) * kWaveScale);
+                // Fresnel weight: the cosine between the view ray and the vertical.
+                float c = 1.0f;
+                if (!below) {
+                    const float y = m_cameraPos.y;
+                    const float d2 = Square(m_cameraPos.x - fx) + Square(y) + Square(m_cameraPos.z - fw);
+                    c = y * FastInvSqrt(d2);
+                }
+                glColor4f(c, c, c, c);
+                glVertex3f(fx, 0.0f, fw);
+            }
+        }
+        glEnd();
+    }
+}
+
+void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {
+    m_renderer->texture[0] = m_coronaTexture;
+    m_renderer->SetBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+    m_renderer->Apply();
+    glDepthMask(GL_FALSE);  // depth-tested, but the sprites leave the depth buffer alone
+    for (const Light& light : m_lights) {
+        const Vector3& p = light.position;
+        const float s = 0.06f * light.radius;
+        const Vector3 sr = right * s;
+        const Vector3 su = up * s;
+        glColor3fv(light.colour);
+        glBegin(GL_QUADS);
+        const Vector3 corners[4] = {p - sr - su, p + sr - su, p + sr + su, p - sr + su};
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2f(kCornerU[k], kCornerV[k]);
+            glVertex3fv(&corners[k].x);
+        }
+        glEnd();
+    }
+    glDepthMask(GL_TRUE);
+}

@@ -1,0 +1,329 @@
+// imgtool, run as a program (bin/imgtool beside this test binary): exit statuses and messages,
+// `info`, and `convert` / `normalmap` writing PNGs that stb_image (an independent decoder) reads
+// back with the pixels the library delivers. `convert` runs over every file of the corpus
+// (WATERROOM_CORPUS_DIR; that part is skipped without it); DDS files are also compared with the
+// corpus's reference decodes by libsquish.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "image/dxt.h"
+#include "image/load_image.h"
+#include "image/normal_map.h"
+#include "image/readers.h"
+#include "tests/image/test_read_support.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_IMAGE_STATIC  // private to this file: no clash with another test that embeds stb
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+extern char** environ;
+
+namespace {
+
+using readtest::Bytes;
+using readtest::OwnedImage;
+using readtest::TempDir;
+
+std::string ImgtoolPath() {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "imgtool";
+    std::string path(self, static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/') + 1) + "imgtool";
+}
+
+struct ToolRun {
+    int status = -1;  // exit status, or -1 if it did not exit normally
+    std::string out;  // stdout
+    std::string err;  // stderr
+};
+
+// Runs imgtool with `args`, its output kept in files of `dir`.
+ToolRun Imgtool(const TempDir& dir, const std::vector<std::string>& args) {
+    const std::string tool = ImgtoolPath();
+    const std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(tool.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    ToolRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+            run.status = WEXITSTATUS(wstatus);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    const Bytes out = readtest::ReadFileBytes(outPath), err = readtest::ReadFileBytes(errPath);
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+// A PNG read back by stb_image with `channels` channels; empty if it cannot read it.
+Bytes ReadBack(const std::string& path, int channels, int& width, int& height) {
+    int n = 0;
+    stbi_uc* p = stbi_load(path.c_str(), &width, &height, &n, channels);
+    if (p == nullptr) return {};
+    Bytes out(p, p + std::size_t(width) * std::size_t(height) * std::size_t(channels));
+    stbi_image_free(p);
+    return out;
+}
+
+// What `convert` is meant to write for `path`: LoadImageFile's level 0, S3TC decoded, CMYK as
+// RGB (C x K / 255). Returns LoadImageFile's result.
+int ExpectedSamples(const std::string& path, Bytes& samples, int& channels, std::uint32_t& w,
+                    std::uint32_t& h) {
+    OwnedImage image;
+    const int result = LoadImageFile(path.c_str(), image.pixels, image.width, image.height,
+                                     image.components, image.format);
+    if (result != IMAGE_OK) return result;
+    if (ImageKind(image.format) != IMAGE_PLAIN) {
+        EXPECT_EQ(
+            DecompressDXT(image.pixels, image.width, image.height, image.components, image.format),
+            IMAGE_OK);
+    }
+    w = image.width;
+    h = image.height;
+    const std::size_t count = std::size_t{w} * h;
+    if (image.components == 4 && ChooseImageReader(path.c_str()) == ReadJPEG) {
+        channels = 3;
+        samples.resize(count * 3);
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                samples[i * 3 + c] = static_cast<std::uint8_t>(image.pixels[i * 4 + c] *
+                                                               image.pixels[i * 4 + 3] / 255);
+            }
+        }
+    } else {
+        channels = image.components;
+        samples.assign(image.pixels, image.pixels + count * std::size_t(channels));
+    }
+    return IMAGE_OK;
+}
+
+TEST(Imgtool, ExitStatusesAndMessages) {
+    TempDir dir;
+    readtest::PngFixture rgba;
+    rgba.colorType = 6;
+    rgba.samples = {1, 2, 3, 4};
+    readtest::PngFixture grey;
+    grey.colorType = 0;
+    grey.samples = {100};
+    Bytes broken = grey.Encode();
+    broken.resize(broken.size() - 14);
+    ASSERT_TRUE(readtest::WriteFile(dir.File("rgba.png"), rgba.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("grey.png"), grey.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("broken.png"), broken));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("picture.xyz"), grey.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(
+        dir.File("dxt4.dds"),
+        readtest::MakeDDS(4, 4, readtest::FourCC("DXT4"), 1, readtest::Pattern(16))));
+    const std::string out = dir.File("out.png");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;  // a part of stderr
+    };
+    const Case cases[] = {
+        {{}, 4, "usage"},
+        {{"bogus"}, 4, "unknown command"},
+        {{"info"}, 4, "wrong number of arguments"},
+        {{"convert", dir.File("grey.png")}, 4, "usage"},
+        {{"info", dir.File("grey.png"), "extra"}, 4, "usage"},
+        {{"info", dir.File("missing.png")}, 1, "cannot open"},
+        {{"info", dir.File("picture.xyz")}, 2, "unsupported"},
+        {{"info", dir.File("dxt4.dds")}, 2, "unsupported"},
+        {{"info", dir.File("broken.png")}, 3, "cannot be decoded"},
+        {{"convert", dir.File("broken.png"), out}, 3, "cannot be decoded"},
+        {{"convert", dir.File("grey.png"), dir.File("no/such/folder.png")}, 1, "cannot write"},
+        {{"normalmap", dir.File("rgba.png"), out}, 4, "grey or RGB"},
+        {{"normalmap", dir.File("missing.png"), out}, 1, "cannot open"},
+        {{"convert", dir.File("grey.png"), out}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += " " + a;
+        SCOPED_TRACE("imgtool" + line);
+        const ToolRun run = Imgtool(dir, c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(Imgtool, InfoDescribesWhatTheLibraryDelivers) {
+    TempDir dir;
+    ASSERT_TRUE(readtest::WriteFile(
+        dir.File("chain.DDS"),
+        readtest::MakeDDS(8, 4, readtest::FourCC("DXT5"), 4, readtest::Pattern(80))));
+    readtest::PngFixture grey;
+    grey.width = 3;
+    grey.height = 2;
+    grey.colorType = 0;
+    grey.samples = readtest::Pattern(6);
+    ASSERT_TRUE(readtest::WriteFile(dir.File("grey.png"), grey.Encode()));
+
+    const ToolRun dds = Imgtool(dir, {"info", dir.File("chain.DDS")});
+    ASSERT_EQ(dds.status, 0) << dds.err;
+    for (const char* line : {"format: DDS\n", "size: 8 x 4\n", "components: 4\n", "mip levels: 4\n",
+                             "kind: DXT5 (format word 0x80000003)\n"}) {
+        EXPECT_NE(dds.out.find(line), std::string::npos) << line << " in\n" << dds.out;
+    }
+    const ToolRun png = Imgtool(dir, {"info", dir.File("grey.png")});
+    ASSERT_EQ(png.status, 0) << png.err;
+    for (const char* line :
+         {"format: PNG\n", "size: 3 x 2\n", "components: 3\n", "mip levels: 1\n", "kind: plain"}) {
+        EXPECT_NE(png.out.find(line), std::string::npos) << line << " in\n" << png.out;
+    }
+}
+
+TEST(Imgtool, NormalmapWritesWhatMakeNormalMapMakes) {
+    TempDir dir;
+    readtest::PngFixture height;
+    height.width = 9;
+    height.height = 7;
+    height.colorType = 0;
+    height.samples = readtest::Pattern(63, 21);
+    ASSERT_TRUE(readtest::WriteFile(dir.File("heightBump.png"), height.Encode()));
+    const ToolRun run =
+        Imgtool(dir, {"normalmap", dir.File("heightBump.png"), dir.File("normals.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    OwnedImage expected;
+    ASSERT_EQ(LoadImageFile(dir.File("heightBump.png").c_str(), expected.pixels, expected.width,
+                            expected.height, expected.components, expected.format),
+              IMAGE_OK);
+    std::uint32_t flags = 0;
+    ASSERT_TRUE(MakeNormalMap(expected.pixels, expected.width, expected.height, expected.components,
+                              flags));
+    int w = 0, h = 0;
+    EXPECT_EQ(ReadBack(dir.File("normals.png"), 3, w, h), expected.Plain());
+    EXPECT_EQ(w, 9);
+    EXPECT_EQ(h, 7);
+}
+
+// Every corpus file imgtool reads becomes a PNG that stb_image reads back with exactly the pixels
+// the library delivers; every file it refuses gives the status of LoadImageFile's result.
+TEST(Imgtool, ConvertsEveryCorpusFileItReadsToTheSamePixels) {
+    const std::string corpus = WATERROOM_CORPUS_DIR;
+    std::vector<std::string> files;
+    for (const char* format : {"png", "jpeg", "dds", "tga", "bmp", "pcx", "gif"}) {
+        if (DIR* d = opendir((corpus + "/" + format).c_str())) {
+            while (dirent* e = readdir(d)) {
+                if (e->d_name[0] != '.') files.push_back(std::string(format) + "/" + e->d_name);
+            }
+            closedir(d);
+        }
+    }
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << corpus;
+    std::sort(files.begin(), files.end());
+    TempDir dir;
+    std::map<std::string, int> converted, refused;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string path = corpus + "/" + file;
+        Bytes expected;
+        int channels = 0;
+        std::uint32_t w = 0, h = 0;
+        const int result = ExpectedSamples(path, expected, channels, w, h);
+        const ToolRun run = Imgtool(dir, {"convert", path, dir.File("out.png")});
+        ASSERT_EQ(run.status, result) << run.err;
+        const std::string format = file.substr(0, file.find('/'));
+        if (result != IMAGE_OK) {
+            ++refused[format];
+            continue;
+        }
+        int rw = 0, rh = 0;
+        const Bytes got = ReadBack(dir.File("out.png"), channels, rw, rh);
+        ASSERT_EQ(rw, int(w));
+        ASSERT_EQ(rh, int(h));
+        ASSERT_TRUE(got == expected) << "the PNG holds other pixels than the library delivers";
+        ++converted[format];
+    }
+    for (const auto& [format, count] : converted) {
+        std::cout << "imgtool convert: " << format << ": " << count << " converted, "
+                  << refused[format] << " refused\n";
+    }
+    for (const auto& [format, count] : refused) {
+        if (converted.count(format) == 0)
+            std::cout << "imgtool convert: " << format << ": " << count << " refused\n";
+    }
+    EXPECT_GT(converted["png"] + converted["jpeg"] + converted["dds"], 0);
+}
+
+// The DXT files decode (through imgtool) to within the difference between widening 5- and 6-bit
+// colours by shifting (ours) and by bit replication (libsquish's): up to 8 levels of colour, and
+// 15 of alpha (DXT3 keeps v << 4, not v x 17). Colour under fully transparent reference pixels
+// is not compared.
+TEST(Imgtool, DdsFilesMatchTheReferenceDecodes) {
+    const std::string corpus = WATERROOM_CORPUS_DIR;
+    std::vector<std::string> names;
+    if (DIR* d = opendir((corpus + "/dds").c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        }
+        closedir(d);
+    }
+    if (names.empty()) GTEST_SKIP() << "no corpus at " << corpus;
+    std::sort(names.begin(), names.end());
+    TempDir dir;
+    int compared = 0, matched = 0, largestColour = 0, largestAlpha = 0;
+    for (const std::string& name : names) {
+        const std::string reference = corpus + "/reference/dds/" + name + ".squish.png";
+        if (access(reference.c_str(), R_OK) != 0) continue;
+        SCOPED_TRACE(name);
+        const ToolRun run = Imgtool(dir, {"convert", corpus + "/dds/" + name, dir.File("out.png")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        int w = 0, h = 0, rw = 0, rh = 0;
+        const Bytes got = ReadBack(dir.File("out.png"), 4, w, h);
+        const Bytes ref = ReadBack(reference, 4, rw, rh);
+        ASSERT_EQ(w, rw);
+        ASSERT_EQ(h, rh);
+        int worstColour = 0, worstAlpha = 0;
+        for (std::size_t i = 0; i < got.size(); i += 4) {
+            if (ref[i + 3] == 0) continue;
+            for (std::size_t c = 0; c < 3; ++c)
+                worstColour = std::max(worstColour, std::abs(got[i + c] - ref[i + c]));
+            worstAlpha = std::max(worstAlpha, std::abs(got[i + 3] - ref[i + 3]));
+        }
+        ++compared;
+        largestColour = std::max(largestColour, worstColour);
+        largestAlpha = std::max(largestAlpha, worstAlpha);
+        EXPECT_LE(worstColour, 8);
+        EXPECT_LE(worstAlpha, 15);
+        if (worstColour <= 8 && worstAlpha <= 15) ++matched;
+    }
+    std::cout << "imgtool convert: " << matched << " of " << compared
+              << " DDS files match libsquish's reference decodes (largest differences: colour "
+              << largestColour << ", alpha " << largestAlpha << ")\n";
+    EXPECT_GT(compared, 0);
+}
+
+}  // namespace
