@@ -33,7 +33,8 @@ unsigned char* Copy(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
     const std::uint32_t w0 = data[0] % 64u + 1, h0 = data[1] % 64u + 1;
-    const std::uint32_t format0 = (data[2] & 7u) | ((data[2] & 0x80u) != 0 ? IMAGE_HAS_MIPMAPS : 0u);
+    const std::uint32_t format0 =
+        (data[2] & 7u) | ((data[2] & 0x80u) != 0 ? IMAGE_HAS_MIPMAPS : 0u);
     const std::int32_t components0 = data[3] % 6;
     const std::uint8_t* blocks = data + 4;
     const std::size_t bytes = size - 4;
@@ -50,13 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::free(pixels);
         return 0;
     }
-    if (width != w0 || height != h0 || components != components0) Broken("sides or components changed");
+    if (width != w0 || height != h0 || components != components0)
+        Broken("sides or components changed");
     if (format != IMAGE_PLAIN && format != IMAGE_HAS_MIPMAPS) Broken("format not plain");
     const std::size_t need = DxtDataBytes(w0, h0, format0);
     const bool chainHeld = (format0 & IMAGE_HAS_MIPMAPS) != 0 && need != 0 && bytes >= need;
     if ((format == IMAGE_HAS_MIPMAPS) != chainHeld) Broken("chain bit wrong");
-    const std::size_t decoded = format == IMAGE_HAS_MIPMAPS ? MipChainSize(width, height, components)
-                                                            : PlainImageBytes(width, height, components);
+    const std::size_t decoded = format == IMAGE_HAS_MIPMAPS
+                                    ? MipChainSize(width, height, components)
+                                    : PlainImageBytes(width, height, components);
     unsigned sum = 0;
     for (std::size_t i = 0; i < decoded; ++i) sum += pixels[i];  // every decoded byte is readable
     volatile unsigned sink = sum;

@@ -113,7 +113,8 @@ inline void DecodeBlock(const unsigned char* block, unsigned char* dst, std::siz
     unsigned char alpha[16];
     if (Kind == IMAGE_DXT3) {
         const std::uint64_t bits = Load64(block);
-        for (int n = 0; n < 16; ++n) alpha[n] = static_cast<unsigned char>(((bits >> (4 * n)) & 15) << 4);
+        for (int n = 0; n < 16; ++n)
+            alpha[n] = static_cast<unsigned char>(((bits >> (4 * n)) & 15) << 4);
     } else {
         unsigned char table[8];
         AlphaTable(block, table);
@@ -174,10 +175,13 @@ void DecodeLevelT(unsigned char* dst, const unsigned char*& src, std::uint32_t w
 
 std::size_t DxtBlockBytes(std::uint32_t kind) {
     switch (kind) {
-        case IMAGE_DXT1: return 8;
+        case IMAGE_DXT1:
+            return 8;
         case IMAGE_DXT3:
-        case IMAGE_DXT5: return 16;
-        default: return 0;
+        case IMAGE_DXT5:
+            return 16;
+        default:
+            return 0;
     }
 }
 
@@ -188,7 +192,8 @@ std::size_t DxtLevelBytes(std::uint32_t width, std::uint32_t height, std::uint32
     const std::size_t rows = (static_cast<std::size_t>(height) + 3) / 4;
     std::size_t blocks = 0;
     std::size_t bytes = 0;
-    if (__builtin_mul_overflow(columns, rows, &blocks) || __builtin_mul_overflow(blocks, block, &bytes)) {
+    if (__builtin_mul_overflow(columns, rows, &blocks) ||
+        __builtin_mul_overflow(blocks, block, &bytes)) {
         return 0;
     }
     return bytes;
@@ -211,7 +216,8 @@ int DecodeDXTLevel(unsigned char* destination, const unsigned char*& source, std
     if (destination == nullptr || source == nullptr || (components != 3 && components != 4)) {
         return IMAGE_BAD_ARGUMENT;
     }
-    if (DxtLevelBytes(width, height, kind) == 0 || PlainImageBytes(width, height, components) == 0) {
+    if (DxtLevelBytes(width, height, kind) == 0 ||
+        PlainImageBytes(width, height, components) == 0) {
         return IMAGE_BAD_ARGUMENT;
     }
     const bool rgba = components == 4;

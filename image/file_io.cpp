@@ -1,7 +1,9 @@
 // OpenImageFile and ReadWholeFile (see file_io.h and byte_reader.h).
 #include "image/file_io.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -14,13 +16,18 @@ std::FILE* OpenImageFile(const char* path) {
     for (char& c : local) {
         if (c == '\\') c = '/';
     }
-    std::FILE* file = std::fopen(local.c_str(), "rb");
-    if (file == nullptr) return nullptr;
+    // Opened without blocking, so that a FIFO without a writer cannot hang the read: anything
+    // but a regular file is refused before a byte is read.
+    const int fd = open(local.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
         return nullptr;
     }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) close(fd);
     return file;
 }
 

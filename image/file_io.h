@@ -5,8 +5,8 @@
 // unchanged; a file name that really contains a backslash cannot be opened through it. Drive
 // letters ("C:\...") are not translated. Every reader opens its file through this one function.
 //
-// Only regular files open: a directory or a device gives null, as does a file that does not
-// exist or cannot be read.
+// Only regular files open: a directory, a device or a FIFO gives null (without waiting for a
+// FIFO's writer), as does a file that does not exist or cannot be read.
 #pragma once
 
 #include <cstdio>

@@ -23,9 +23,6 @@ std::int64_t EdgeIndex(std::int64_t i, std::int64_t n, int edgeMode) {
     return r < 0 ? r + n : r;
 }
 
-// Limits for the extents: far beyond any real kernel, small enough that no window size overflows.
-constexpr int kMaxExtent = 1 << 12;
-
 }  // namespace
 
 int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
@@ -35,7 +32,8 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     if (pixels == nullptr || kernel == nullptr) return IMAGE_BAD_ARGUMENT;
     if (edgeMode != EDGE_CLAMP && edgeMode != EDGE_WRAP) return IMAGE_BAD_ARGUMENT;
     if (left < 0 || up < 0 || right < 0 || down < 0) return IMAGE_BAD_ARGUMENT;
-    if (left > kMaxExtent || up > kMaxExtent || right > kMaxExtent || down > kMaxExtent) {
+    if (left > FILTER_MAX_EXTENT || up > FILTER_MAX_EXTENT || right > FILTER_MAX_EXTENT ||
+        down > FILTER_MAX_EXTENT) {
         return IMAGE_BAD_ARGUMENT;
     }
     const std::size_t inBytes = PlainImageBytes(width, height, components);
@@ -86,8 +84,8 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
             const int count = kernel(out + written * outPixelBytes, window.data(), userData);
             if (count > 0) {
                 const std::size_t room = outPixels - written;
-                written += static_cast<std::size_t>(count) < room ? static_cast<std::size_t>(count)
-                                                                  : room;
+                written +=
+                    static_cast<std::size_t>(count) < room ? static_cast<std::size_t>(count) : room;
             }
         }
     }

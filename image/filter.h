@@ -25,16 +25,20 @@
 constexpr int EDGE_CLAMP = 0;
 constexpr int EDGE_WRAP = 1;
 
+// Largest extent FilterImage accepts: far beyond any real kernel, small enough that no window
+// size overflows.
+constexpr int FILTER_MAX_EXTENT = 1 << 12;
+
 // out: where this pixel's output goes; window: the neighbourhood; userData: the caller's value.
 // Returns the number of output pixels written (every kernel of the library writes 1).
 using FilterKernel = int (*)(unsigned char* out, const unsigned char* window, int userData);
 
 // Runs `kernel` over every pixel and replaces the image by its output of outWidth x outHeight
 // pixels of outBytesPerPixel bytes (bytes the kernels leave unwritten are zero). Returns IMAGE_OK,
-// or IMAGE_BAD_ARGUMENT (nothing changed) for no pixels, a zero side, components or output bytes
-// below 1, a negative extent, an unknown edge mode, an output with fewer pixels than the input,
-// sizes that overflow, or a failed allocation. EDGE_WRAP works for extents of any size (the
-// image repeats as often as needed).
+// or IMAGE_BAD_ARGUMENT (nothing changed) for no pixels or kernel, a zero side, components or
+// output bytes below 1, an extent below 0 or above FILTER_MAX_EXTENT, an unknown edge mode, an
+// output with fewer pixels than the input, sizes that overflow, or a failed allocation. EDGE_WRAP
+// also works for extents larger than the image (it repeats as often as needed).
 int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components, FilterKernel kernel, int left, int up, int right,
                 int down, int edgeMode, std::uint32_t outWidth, std::uint32_t outHeight,

@@ -25,7 +25,8 @@ void BoxRow(unsigned char* d, const unsigned char* r0, const unsigned char* r1, 
         const unsigned char* a = r0 + 2 * C * x;
         const unsigned char* b = r1 + 2 * C * x;
         for (int k = 0; k < C; ++k) {
-            d[C * x + k] = static_cast<unsigned char>((a[k] + a[k + step] + b[k] + b[k + step] + 2) >> 2);
+            d[C * x + k] =
+                static_cast<unsigned char>((a[k] + a[k + step] + b[k] + b[k + step] + 2) >> 2);
         }
     }
 }
@@ -43,7 +44,8 @@ inline unsigned char Average4(unsigned a, unsigned b, unsigned c, unsigned d) {
 // Every byte averaged with the byte one pixel (3 bytes) to its right, over two rows:
 // out[i] = Average4(a[i], a[i + 3], b[i], b[i + 3]) for i < count. With SSE2, 16 bytes at a time
 // with byte averages (no widening).
-void PairAveragesRgb(unsigned char* out, const unsigned char* a, const unsigned char* b, std::size_t count) {
+void PairAveragesRgb(unsigned char* out, const unsigned char* a, const unsigned char* b,
+                     std::size_t count) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i one = _mm_set1_epi8(1);
@@ -56,7 +58,8 @@ void PairAveragesRgb(unsigned char* out, const unsigned char* a, const unsigned 
         const __m128i y = _mm_avg_epu8(b0, b1);
         const __m128i odd = _mm_or_si128(_mm_xor_si128(a0, a1), _mm_xor_si128(b0, b1));
         const __m128i over = _mm_and_si128(_mm_and_si128(odd, _mm_xor_si128(x, y)), one);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(_mm_avg_epu8(x, y), over));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_sub_epi8(_mm_avg_epu8(x, y), over));
     }
 #endif
     for (; i < count; ++i) out[i] = Average4(a[i], a[i + 3], b[i], b[i + 3]);
@@ -87,7 +90,8 @@ void KeepEvenGroups(unsigned char* out, const unsigned char* pairs, std::size_t 
 // The RGB box row: the averages of every byte with its right-hand partner (a contiguous loop, half
 // of which is thrown away), then the even pixels of those kept. Works in chunks that stay in the
 // first-level cache. Needs a source of width 2 or more.
-void BoxRowRgb(unsigned char* d, const unsigned char* r0, const unsigned char* r1, std::size_t count) {
+void BoxRowRgb(unsigned char* d, const unsigned char* r0, const unsigned char* r1,
+               std::size_t count) {
     constexpr std::size_t kChunk = 512;  // destination pixels per chunk
     unsigned char pairs[2 * 3 * kChunk];
     for (std::size_t done = 0; done < count; done += kChunk) {
@@ -100,13 +104,14 @@ void BoxRowRgb(unsigned char* d, const unsigned char* r0, const unsigned char* r
 }
 
 // The same for any channel count (more than 4 components).
-void BoxRowAny(unsigned char* d, const unsigned char* r0, const unsigned char* r1, std::size_t count,
-               std::size_t step, std::size_t c) {
+void BoxRowAny(unsigned char* d, const unsigned char* r0, const unsigned char* r1,
+               std::size_t count, std::size_t step, std::size_t c) {
     for (std::size_t x = 0; x < count; ++x) {
         const unsigned char* a = r0 + 2 * c * x;
         const unsigned char* b = r1 + 2 * c * x;
         for (std::size_t k = 0; k < c; ++k) {
-            d[c * x + k] = static_cast<unsigned char>((a[k] + a[k + step] + b[k] + b[k + step] + 2) >> 2);
+            d[c * x + k] =
+                static_cast<unsigned char>((a[k] + a[k + step] + b[k] + b[k + step] + 2) >> 2);
         }
     }
 }
@@ -118,8 +123,8 @@ inline unsigned char NormalByte(float r, float s) {
 
 // Renormalising average of one destination row; channel 3 (C == 4) is box-averaged.
 template <int C>
-void NormalRow(unsigned char* d, const unsigned char* r0, const unsigned char* r1, std::size_t count,
-               std::size_t step) {
+void NormalRow(unsigned char* d, const unsigned char* r0, const unsigned char* r1,
+               std::size_t count, std::size_t step) {
     for (std::size_t x = 0; x < count; ++x) {
         const unsigned char* a = r0 + 2 * C * x;
         const unsigned char* b = r1 + 2 * C * x;
@@ -131,7 +136,8 @@ void NormalRow(unsigned char* d, const unsigned char* r0, const unsigned char* r
         p[0] = NormalByte(r, sx);
         p[1] = NormalByte(r, sy);
         p[2] = NormalByte(r, sz);
-        if (C == 4) p[3] = static_cast<unsigned char>((a[3] + a[step + 3] + b[3] + b[step + 3] + 2) >> 2);
+        if (C == 4)
+            p[3] = static_cast<unsigned char>((a[3] + a[step + 3] + b[3] + b[step + 3] + 2) >> 2);
     }
 }
 
@@ -162,7 +168,8 @@ std::size_t PlainImageBytes(std::uint32_t width, std::uint32_t height, std::int3
     if (width == 0 || height == 0 || bytesPerPixel < 1) return 0;
     std::size_t pixels = 0;
     std::size_t bytes = 0;
-    if (__builtin_mul_overflow(static_cast<std::size_t>(width), static_cast<std::size_t>(height), &pixels) ||
+    if (__builtin_mul_overflow(static_cast<std::size_t>(width), static_cast<std::size_t>(height),
+                               &pixels) ||
         __builtin_mul_overflow(pixels, static_cast<std::size_t>(bytesPerPixel), &bytes)) {
         return 0;
     }
@@ -172,7 +179,8 @@ std::size_t PlainImageBytes(std::uint32_t width, std::uint32_t height, std::int3
 std::size_t MipChainSize(std::uint32_t width, std::uint32_t height, std::int32_t bytesPerPixel) {
     if (width == 0 || height == 0 || bytesPerPixel < 1) return 0;
     std::size_t total = 0;
-    for (std::uint32_t w = width, h = height; w > 1 || h > 1; w = MipLevelSide(w), h = MipLevelSide(h)) {
+    for (std::uint32_t w = width, h = height; w > 1 || h > 1;
+         w = MipLevelSide(w), h = MipLevelSide(h)) {
         const std::size_t level = PlainImageBytes(w, h, bytesPerPixel);
         if (level == 0 || __builtin_add_overflow(total, level, &total)) return 0;
     }
@@ -182,13 +190,18 @@ std::size_t MipChainSize(std::uint32_t width, std::uint32_t height, std::int32_t
 
 void DownsampleImage(unsigned char* destination, const unsigned char* source, std::uint32_t width,
                      std::uint32_t height, std::int32_t components, std::uint32_t mipFlags) {
-    if (destination == nullptr || source == nullptr || width == 0 || height == 0 || components < 1) {
+    if (destination == nullptr || source == nullptr || width == 0 || height == 0 ||
+        components < 1) {
         return;
     }
     const bool normal = (mipFlags & MIP_NORMAL_MAP) != 0 && components >= 3;
     switch (components) {
-        case 1: DownsampleT<1, false>(destination, source, width, height); return;
-        case 2: DownsampleT<2, false>(destination, source, width, height); return;
+        case 1:
+            DownsampleT<1, false>(destination, source, width, height);
+            return;
+        case 2:
+            DownsampleT<2, false>(destination, source, width, height);
+            return;
         case 3:
             if (normal) {
                 DownsampleT<3, true>(destination, source, width, height);
@@ -203,7 +216,8 @@ void DownsampleImage(unsigned char* destination, const unsigned char* source, st
                 DownsampleT<4, false>(destination, source, width, height);
             }
             return;
-        default: break;
+        default:
+            break;
     }
     // More than 4 components: plain box average (the renormalising variant covers 3 and 4 only).
     const auto c = static_cast<std::size_t>(components);

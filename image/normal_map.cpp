@@ -15,7 +15,8 @@ int NormalMapKernel(unsigned char* out, const unsigned char* window, int /*userD
     const unsigned char* h = window;  // h[i][j] is h[3 * i + j]
     const int gx = 2 * (h[3] - h[5]) + h[0] + h[6] - h[2] - h[8];
     const int gy = 2 * (h[1] - h[7]) + h[0] + h[2] - h[6] - h[8];
-    const int g = static_cast<int>(1044480.0 / std::sqrt(static_cast<double>(gx * gx + gy * gy + 65536)));
+    const int g =
+        static_cast<int>(1044480.0 / std::sqrt(static_cast<double>(gx * gx + gy * gy + 65536)));
     out[0] = static_cast<unsigned char>((g * gx + 0xFF000) >> 13);
     out[1] = static_cast<unsigned char>((g * gy + 0xFF000) >> 13);
     out[2] = static_cast<unsigned char>((g + 4080) >> 5);
@@ -29,13 +30,14 @@ bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& 
 
     // Work on a grey copy (or on the caller's grey buffer through local fields) so that a failure
     // leaves the texture untouched.
-    unsigned char* grey = components == 3 ? MakeGreyPlane(pixels, width, height, components) : pixels;
+    unsigned char* grey =
+        components == 3 ? MakeGreyPlane(pixels, width, height, components) : pixels;
     if (grey == nullptr) return false;
     std::uint32_t w = width;
     std::uint32_t h = height;
     std::int32_t c = 1;
-    const int result = FilterImage(grey, w, h, c, NormalMapKernel, 1, 1, 1, 1, EDGE_CLAMP, width,
-                                   height, 3, 0);
+    const int result =
+        FilterImage(grey, w, h, c, NormalMapKernel, 1, 1, 1, 1, EDGE_CLAMP, width, height, 3, 0);
     if (result != IMAGE_OK) {
         if (grey != pixels) std::free(grey);
         return false;

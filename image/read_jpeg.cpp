@@ -46,7 +46,7 @@ struct JpegRead {
 // recovery. A jump returns IMAGE_DECODE_FAILED; the caller destroys the decompressor. Kept out of
 // line so that `r` stays an object of the caller's frame, which a jump leaves intact.
 [[gnu::noinline]] int DecodeInScope(JpegRead& r, const std::uint8_t* data, std::size_t size,
-                  const ReadLimits& limits) {
+                                    const ReadLimits& limits) {
     if (setjmp(r.errors.jump)) return IMAGE_DECODE_FAILED;
 
     jpeg_create_decompress(&r.cinfo);
@@ -79,7 +79,8 @@ struct JpegRead {
 
     while (r.cinfo.output_scanline < r.cinfo.output_height) {
         JSAMPROW row = r.pixels + std::size_t{r.cinfo.output_scanline} * rowBytes;
-        jpeg_read_scanlines(&r.cinfo, &row, 1);
+        // The memory source never suspends; a call that delivers nothing would loop for ever.
+        if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return IMAGE_DECODE_FAILED;
     }
     jpeg_finish_decompress(&r.cinfo);
     return IMAGE_OK;

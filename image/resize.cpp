@@ -14,8 +14,8 @@
 namespace {
 
 struct Tap {
-    std::size_t first;   // source index (pixels)
-    std::size_t second;  // its neighbour, or `first` again at the border
+    std::size_t first;     // source index (pixels)
+    std::size_t second;    // its neighbour, or `first` again at the border
     std::uint32_t weight;  // of `second`, 0..255
 };
 
@@ -39,7 +39,8 @@ std::vector<Tap> Taps(std::uint32_t from, std::uint32_t to, bool lastMinusOne) {
 }  // namespace
 
 int ResizeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight, int mode) {
+                std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight,
+                int mode) {
     if (mode != RESIZE_BILINEAR) return IMAGE_UNSUPPORTED;
     if (pixels == nullptr || components < 1) return IMAGE_BAD_ARGUMENT;
     if (width > RESIZE_MAX_SIDE || height > RESIZE_MAX_SIDE || newWidth > RESIZE_MAX_SIDE ||

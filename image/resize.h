@@ -8,16 +8,17 @@
 //             1/256 of source row H - 2 and 255/256 of row H - 1;
 //   column x: sx = x (W - 1) 256 / (W' - 1), with no such adjustment (the last column has weight 0
 //             on its right-hand neighbour, which is not read);
-//   each byte (p00 (256 - fx)(256 - fy) + p10 fx (256 - fy) + p01 (256 - fx) fy + p11 fx fy) / 65536.
+//   each byte: (p00 (256 - fx)(256 - fy) + p10 fx (256 - fy) + p01 (256 - fx) fy
+//               + p11 fx fy) / 65536.
 // An output side of 1, and a source side of 1, take the first source row (or column) alone: the
 // formulas above would divide by zero or reach past a one-row image.
 #pragma once
 
 #include <cstdint>
 
-constexpr int RESIZE_NEAREST = 0;   // not built yet: IMAGE_UNSUPPORTED
+constexpr int RESIZE_NEAREST = 0;  // not built yet: IMAGE_UNSUPPORTED
 constexpr int RESIZE_BILINEAR = 1;
-constexpr int RESIZE_CUBIC = 2;     // not built yet: IMAGE_UNSUPPORTED
+constexpr int RESIZE_CUBIC = 2;  // not built yet: IMAGE_UNSUPPORTED
 
 // Largest side ResizeImage accepts (source or output), so that no position product overflows.
 constexpr std::uint32_t RESIZE_MAX_SIDE = 1u << 24;
@@ -26,4 +27,5 @@ constexpr std::uint32_t RESIZE_MAX_SIDE = 1u << 24;
 // below 1, a side above RESIZE_MAX_SIDE, a size that overflows or a failed allocation;
 // IMAGE_UNSUPPORTED for modes other than RESIZE_BILINEAR.
 int ResizeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight, int mode);
+                std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight,
+                int mode);

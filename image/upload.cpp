@@ -21,19 +21,26 @@ bool FitsGLsizei(std::size_t value) { return value <= static_cast<std::size_t>(I
 
 GLenum PixelFormatFor(std::int32_t components) {
     switch (components) {
-        case 1: return GL_LUMINANCE;
-        case 2: return GL_DUDV_ATI;
-        case 4: return GL_RGBA;
-        default: return GL_RGB;
+        case 1:
+            return GL_LUMINANCE;
+        case 2:
+            return GL_DUDV_ATI;
+        case 4:
+            return GL_RGBA;
+        default:
+            return GL_RGB;
     }
 }
 
 GLenum CompressedFormatFor(std::uint32_t kind, std::int32_t components) {
     switch (kind) {
         case IMAGE_DXT1:
-            return components == 3 ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
-        case IMAGE_DXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
-        default: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+            return components == 3 ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT
+                                   : GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+        case IMAGE_DXT3:
+            return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+        default:
+            return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
     }
 }
 
@@ -88,12 +95,13 @@ std::uint32_t NearestPowerOfTwo(std::uint32_t value) {
     return k == 31 ? 0 : low << 1;
 }
 
-bool BuildMipmaps(GLenum target, const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
-                  GLenum internalFormat, GLenum pixelFormat, std::int32_t components,
-                  std::uint32_t mipFlags) {
+bool BuildMipmaps(GLenum target, const unsigned char* pixels, std::uint32_t width,
+                  std::uint32_t height, GLenum internalFormat, GLenum pixelFormat,
+                  std::int32_t components, std::uint32_t mipFlags) {
     const std::size_t level0 = PlainImageBytes(width, height, components);
     const std::size_t chain = MipChainSize(width, height, components);
-    if (pixels == nullptr || level0 == 0 || chain == 0 || !FitsGLsizei(width) || !FitsGLsizei(height)) {
+    if (pixels == nullptr || level0 == 0 || chain == 0 || !FitsGLsizei(width) ||
+        !FitsGLsizei(height)) {
         return false;
     }
     TexImage(target, 0, internalFormat, width, height, pixelFormat, pixels);
@@ -115,9 +123,9 @@ bool BuildMipmaps(GLenum target, const unsigned char* pixels, std::uint32_t widt
     return true;
 }
 
-void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                   std::int32_t& components, std::uint32_t& format, GLenum& internalFormat,
-                   const GLenum& minFilter, std::uint32_t mipFlags) {
+void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width,
+                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format,
+                   GLenum& internalFormat, const GLenum& minFilter, std::uint32_t mipFlags) {
     if (pixels == nullptr || width == 0 || height == 0 || components < 1 || components > 4) return;
     const std::uint32_t kind = ImageKind(format);
     if (kind > IMAGE_DXT5) return;
@@ -127,7 +135,8 @@ void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width, 
         const std::uint32_t h = NearestPowerOfTwo(height);
         if (w == 0 || h == 0) return;
         if (w != width || h != height) {
-            if (ResizeImage(pixels, width, height, components, w, h, RESIZE_BILINEAR) != IMAGE_OK) return;
+            if (ResizeImage(pixels, width, height, components, w, h, RESIZE_BILINEAR) != IMAGE_OK)
+                return;
             format = IMAGE_PLAIN;  // the resized buffer holds level 0 only
         }
     }
@@ -156,6 +165,7 @@ void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width, 
     } else if (minFilter == GL_NEAREST || minFilter == GL_LINEAR) {
         TexImage(target, 0, internalFormat, width, height, pixelFormat, pixels);
     } else {
-        BuildMipmaps(target, pixels, width, height, internalFormat, pixelFormat, components, mipFlags);
+        BuildMipmaps(target, pixels, width, height, internalFormat, pixelFormat, components,
+                     mipFlags);
     }
 }

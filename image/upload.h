@@ -35,13 +35,13 @@
 // that would round past 2^31.
 std::uint32_t NearestPowerOfTwo(std::uint32_t value);
 
-void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                   std::int32_t& components, std::uint32_t& format, GLenum& internalFormat,
-                   const GLenum& minFilter, std::uint32_t mipFlags);
+void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width,
+                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format,
+                   GLenum& internalFormat, const GLenum& minFilter, std::uint32_t mipFlags);
 
 // Uploads level 0 of a plain image and every smaller level down to 1 x 1, made with
 // DownsampleImage in one scratch buffer. Returns false when the arguments are unusable or the
 // scratch buffer cannot be had (level 0 is then the only level uploaded).
-bool BuildMipmaps(GLenum target, const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
-                  GLenum internalFormat, GLenum pixelFormat, std::int32_t components,
-                  std::uint32_t mipFlags);
+bool BuildMipmaps(GLenum target, const unsigned char* pixels, std::uint32_t width,
+                  std::uint32_t height, GLenum internalFormat, GLenum pixelFormat,
+                  std::int32_t components, std::uint32_t mipFlags);

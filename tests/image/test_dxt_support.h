@@ -41,7 +41,8 @@ inline std::uint8_t Row(unsigned i0, unsigned i1, unsigned i2, unsigned i3) {
 // An explicit-alpha block (DXT3 first half): pixel n takes the 4-bit value alpha[n].
 inline Bytes ExplicitAlpha(const std::uint8_t alpha[16]) {
     Bytes b;
-    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(alpha[2 * i] | (alpha[2 * i + 1] << 4)));
+    for (int i = 0; i < 8; ++i)
+        b.push_back(static_cast<std::uint8_t>(alpha[2 * i] | (alpha[2 * i + 1] << 4)));
     return b;
 }
 
@@ -85,7 +86,8 @@ inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
 }
 
 // One texel of a block, as R, G, B, A.
-inline void ReferenceTexel(const std::uint8_t* block, std::uint32_t kind, int px, int py, std::uint8_t out[4]) {
+inline void ReferenceTexel(const std::uint8_t* block, std::uint32_t kind, int px, int py,
+                           std::uint8_t out[4]) {
     const std::uint8_t* colour = kind == IMAGE_DXT1 ? block : block + 8;
     const unsigned c0 = colour[0] | (colour[1] << 8);
     const unsigned c1 = colour[2] | (colour[3] << 8);

@@ -34,7 +34,8 @@ struct Plain {
 };
 
 // Every pixel's window, computed directly from the edge-mode rules.
-Bytes ExpectedWindows(const Bytes& image, int w, int h, int c, int left, int up, int right, int down, int mode) {
+Bytes ExpectedWindows(const Bytes& image, int w, int h, int c, int left, int up, int right,
+                      int down, int mode) {
     auto index = [mode](int i, int n) {
         if (mode == EDGE_CLAMP) return i < 0 ? 0 : (i >= n ? n - 1 : i);
         return ((i % n) + n) % n;
@@ -61,11 +62,13 @@ TEST(FilterImage, TopLeftWindowUnderClampAndWrap) {
     };
     const Case cases[] = {
         {EDGE_CLAMP, {1, 1, 2, 1, 1, 2, 4, 4, 5}},  // border pixels repeated
-        {EDGE_WRAP, {9, 7, 8, 3, 1, 2, 6, 4, 5}},   // upper row from the bottom, left column from the right
+        {EDGE_WRAP,
+         {9, 7, 8, 3, 1, 2, 6, 4, 5}},  // upper row from the bottom, left column from the right
     };
     for (const Case& c : cases) {
         Plain p(image, 3, 3, 1);
-        ASSERT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, CopyWindow, 1, 1, 1, 1, c.mode, 3, 3, 9, 9),
+        ASSERT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, CopyWindow, 1, 1, 1, 1,
+                              c.mode, 3, 3, 9, 9),
                   IMAGE_OK);
         EXPECT_EQ(p.components, 9);
         EXPECT_EQ(Bytes(p.pixels, p.pixels + 9), c.window) << "mode " << c.mode;
@@ -88,10 +91,11 @@ TEST(FilterImage, EveryWindowMatchesTheEdgeRules) {
             const Bytes image = dxttest::RandomBytes(std::size_t(k.w) * k.h * k.c, seed++);
             const int window = (k.left + k.right + 1) * (k.up + k.down + 1) * k.c;
             Plain p(image, k.w, k.h, k.c);
-            ASSERT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, CopyWindow, k.left, k.up, k.right,
-                                  k.down, mode, k.w, k.h, window, window),
+            ASSERT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, CopyWindow, k.left,
+                                  k.up, k.right, k.down, mode, k.w, k.h, window, window),
                       IMAGE_OK);
-            EXPECT_EQ(p.Data(), ExpectedWindows(image, k.w, k.h, k.c, k.left, k.up, k.right, k.down, mode))
+            EXPECT_EQ(p.Data(),
+                      ExpectedWindows(image, k.w, k.h, k.c, k.left, k.up, k.right, k.down, mode))
                 << k.w << "x" << k.h << " mode " << mode;
         }
     }
@@ -105,8 +109,8 @@ int WritesOneClaimsThree(unsigned char* out, const unsigned char* window, int) {
 // A kernel that claims more pixels than are left is not called again once the output is full.
 TEST(FilterImage, StopsCallingAKernelWhenTheOutputIsFull) {
     Plain p({10, 20, 30, 40}, 2, 2, 1);
-    ASSERT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, WritesOneClaimsThree, 0, 0, 0, 0, EDGE_CLAMP,
-                          2, 2, 1, 0),
+    ASSERT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, WritesOneClaimsThree, 0, 0, 0,
+                          0, EDGE_CLAMP, 2, 2, 1, 0),
               IMAGE_OK);
     EXPECT_EQ(p.Data(), (Bytes{10, 0, 0, 20}));
 }
@@ -124,6 +128,7 @@ TEST(FilterImage, RefusesUnusableArgumentsAndChangesNothing) {
         {"zero side", 0, 2, 1, 1, EDGE_CLAMP, 0, 2, 1},
         {"no components", 2, 2, 0, 1, EDGE_CLAMP, 2, 2, 1},
         {"negative extent", 2, 2, 1, -1, EDGE_CLAMP, 2, 2, 1},
+        {"extent above the limit", 2, 2, 1, FILTER_MAX_EXTENT + 1, EDGE_WRAP, 2, 2, 1},
         {"unknown edge mode", 2, 2, 1, 1, 2, 2, 2, 1},
         {"output smaller than the input", 2, 2, 1, 1, EDGE_CLAMP, 1, 2, 1},
         {"no output bytes", 2, 2, 1, 1, EDGE_CLAMP, 2, 2, 0},
@@ -131,8 +136,8 @@ TEST(FilterImage, RefusesUnusableArgumentsAndChangesNothing) {
     for (const Case& k : cases) {
         Plain p({1, 2, 3, 4}, k.w, k.h, k.c);
         unsigned char* before = p.pixels;
-        EXPECT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, CopyWindow, k.extent, 1, 1, 1, k.mode,
-                              k.outW, k.outH, k.outC, 1),
+        EXPECT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, CopyWindow, k.extent, 1, 1,
+                              1, k.mode, k.outW, k.outH, k.outC, 1),
                   IMAGE_BAD_ARGUMENT)
             << k.what;
         EXPECT_EQ(p.pixels, before) << k.what;
@@ -140,7 +145,8 @@ TEST(FilterImage, RefusesUnusableArgumentsAndChangesNothing) {
         EXPECT_EQ(p.components, k.c) << k.what;
     }
     Plain p({1}, 1, 1, 1);
-    EXPECT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, nullptr, 0, 0, 0, 0, EDGE_CLAMP, 1, 1, 1, 0),
+    EXPECT_EQ(FilterImage(p.pixels, p.width, p.height, p.components, nullptr, 0, 0, 0, 0,
+                          EDGE_CLAMP, 1, 1, 1, 0),
               IMAGE_BAD_ARGUMENT);
 }
 

@@ -119,8 +119,9 @@ TEST(LoadImageFile, ReadsTheFileItsNameChoosesAndReportsMissingFiles) {
         EXPECT_EQ(image.Plain(), (Bytes{10, 20, 30}));
     }
     ASSERT_EQ(mkdir(dir.File("folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.File("fifo.dds").c_str(), 0600), 0);  // no writer: must not wait for one
     for (const char* name :
-         {"missing.png", "missing.jpg", "missing.jpeg", "missing.dds", "folder.png"}) {
+         {"missing.png", "missing.jpg", "missing.jpeg", "missing.dds", "folder.png", "fifo.dds"}) {
         OwnedImage image;
         EXPECT_EQ(LoadImageFile(dir.File(name).c_str(), image.pixels, image.width, image.height,
                                 image.components, image.format),

@@ -17,7 +17,8 @@ using dxttest::Bytes;
 
 namespace {
 
-Bytes Downsample(const Bytes& source, std::uint32_t w, std::uint32_t h, int c, std::uint32_t flags = 0) {
+Bytes Downsample(const Bytes& source, std::uint32_t w, std::uint32_t h, int c,
+                 std::uint32_t flags = 0) {
     Bytes out(std::size_t(MipLevelSide(w)) * MipLevelSide(h) * c);
     DownsampleImage(out.data(), source.data(), w, h, c, flags);
     return out;
@@ -30,16 +31,21 @@ Bytes ExpectedLevel(const Bytes& s, std::uint32_t w, std::uint32_t h, int c, boo
     for (std::uint32_t y = 0; y < MipLevelSide(h); ++y) {
         for (std::uint32_t x = 0; x < MipLevelSide(w); ++x) {
             const std::size_t p[4] = {(2 * y * w + 2 * x) * c, (2 * y * w + 2 * x + dx) * c,
-                                      ((2 * y + dy) * w + 2 * x) * c, ((2 * y + dy) * w + 2 * x + dx) * c};
+                                      ((2 * y + dy) * w + 2 * x) * c,
+                                      ((2 * y + dy) * w + 2 * x + dx) * c};
             int sum[8] = {};
-            for (int k = 0; k < c; ++k) sum[k] = s[p[0] + k] + s[p[1] + k] + s[p[2] + k] + s[p[3] + k];
+            for (int k = 0; k < c; ++k)
+                sum[k] = s[p[0] + k] + s[p[1] + k] + s[p[2] + k] + s[p[3] + k];
             if (normal) {
                 const float v[3] = {float(sum[0] - 510), float(sum[1] - 510), float(sum[2] - 510)};
                 const float r = FastInvSqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-                for (int k = 0; k < 3; ++k) out.push_back(static_cast<std::uint8_t>(int((r * v[k] + 1.0f) * 127.5f)));
-                for (int k = 3; k < c; ++k) out.push_back(static_cast<std::uint8_t>((sum[k] + 2) / 4));
+                for (int k = 0; k < 3; ++k)
+                    out.push_back(static_cast<std::uint8_t>(int((r * v[k] + 1.0f) * 127.5f)));
+                for (int k = 3; k < c; ++k)
+                    out.push_back(static_cast<std::uint8_t>((sum[k] + 2) / 4));
             } else {
-                for (int k = 0; k < c; ++k) out.push_back(static_cast<std::uint8_t>((sum[k] + 2) / 4));
+                for (int k = 0; k < c; ++k)
+                    out.push_back(static_cast<std::uint8_t>((sum[k] + 2) / 4));
             }
         }
     }
@@ -51,8 +57,8 @@ TEST(DownsampleImage, RoundsTheBoxAverage) {
     const struct {
         Bytes source;
         std::uint8_t average;
-    } cases[] = {{{0, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1}, {{0, 1, 1, 1}, 1}, {{1, 1, 2, 2}, 2}, {{255, 255, 255, 254}, 255},
-                 {{10, 20, 30, 41}, 25}};
+    } cases[] = {{{0, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 1},           {{0, 1, 1, 1}, 1},
+                 {{1, 1, 2, 2}, 2}, {{255, 255, 255, 254}, 255}, {{10, 20, 30, 41}, 25}};
     for (const auto& c : cases) EXPECT_EQ(Downsample(c.source, 2, 2, 1), Bytes{c.average});
 }
 
@@ -104,7 +110,8 @@ TEST(DownsampleImage, NonSquareChainsDownToOneByOne) {
 }
 
 TEST(MipChainSize, SumsTheLevelsDownToOneByOne) {
-    EXPECT_EQ(MipChainSize(256, 256, 3), 3u * (65536 + 16384 + 4096 + 1024 + 256 + 64 + 16 + 4 + 1));
+    EXPECT_EQ(MipChainSize(256, 256, 3),
+              3u * (65536 + 16384 + 4096 + 1024 + 256 + 64 + 16 + 4 + 1));
     EXPECT_EQ(MipChainSize(4, 1, 2), 2u * (4 + 2 + 1));
     EXPECT_EQ(MipChainSize(1, 1, 4), 4u);
     EXPECT_EQ(MipChainSize(256, 128, 1), 1u * (32768 + 8192 + 2048 + 512 + 128 + 32 + 8 + 2 + 1));

@@ -64,7 +64,8 @@ TEST(ResizeImage, BlendsEveryChannelWithTheSameWeights) {
     ASSERT_EQ(p.Resize(3, 3), IMAGE_OK);
     const Bytes d = p.Data();
     EXPECT_EQ(Bytes(d.begin(), d.begin() + 9), (Bytes{0, 100, 200, 127, 100, 100, 255, 100, 0}));
-    // Centre: (0 + 255 + 255 + 0) / 4 = 127.5, (100 + 100 + 0 + 200) / 4 = 100, (200 + 0 + 100 + 100) / 4 = 100.
+    // Centre: (0 + 255 + 255 + 0) / 4 = 127.5, (100 + 100 + 0 + 200) / 4 = 100, (200 + 0 + 100 +
+    // 100) / 4 = 100.
     EXPECT_EQ(Bytes(d.begin() + 12, d.begin() + 15), (Bytes{127, 100, 100}));
 }
 

@@ -19,12 +19,14 @@ struct Map {
     std::uint32_t width = 0, height = 0;
     std::int32_t components = 0;
     std::uint32_t flags = 0;
-    Map(std::uint32_t w, std::uint32_t h, std::int32_t c, const std::function<int(int, int)>& heightAt)
+    Map(std::uint32_t w, std::uint32_t h, std::int32_t c,
+        const std::function<int(int, int)>& heightAt)
         : width(w), height(h), components(c) {
         Bytes data;
         for (std::uint32_t y = 0; y < h; ++y) {
             for (std::uint32_t x = 0; x < w; ++x) {
-                for (int k = 0; k < c; ++k) data.push_back(static_cast<std::uint8_t>(heightAt(int(x), int(y))));
+                for (int k = 0; k < c; ++k)
+                    data.push_back(static_cast<std::uint8_t>(heightAt(int(x), int(y))));
             }
         }
         pixels = dxttest::MallocCopy(data);
@@ -45,7 +47,8 @@ TEST(MakeNormalMap, AFlatMapPointsStraightUpEverywhere) {
     EXPECT_EQ(map.components, 3);
     EXPECT_EQ(map.width, 5u);
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(map.At(x, y), (Bytes{127, 127, 255})) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(map.At(x, y), (Bytes{127, 127, 255})) << x << "," << y;
     }
 }
 
@@ -59,19 +62,33 @@ TEST(MakeNormalMap, SlopesOfThirtyTwoTiltByFortyFiveDegrees) {
         bool alongX;
     };
     const Case cases[] = {
-        {"rising to the right", [](int x, int) { return 32 * x; }, {37, 127, 217}, {70, 127, 241}, true},
-        {"falling to the right", [](int x, int) { return 255 - 32 * x; }, {217, 127, 217}, {184, 127, 241}, true},
-        {"rising downwards", [](int, int y) { return 32 * y; }, {127, 37, 217}, {127, 70, 241}, false},
+        {"rising to the right",
+         [](int x, int) { return 32 * x; },
+         {37, 127, 217},
+         {70, 127, 241},
+         true},
+        {"falling to the right",
+         [](int x, int) { return 255 - 32 * x; },
+         {217, 127, 217},
+         {184, 127, 241},
+         true},
+        {"rising downwards",
+         [](int, int y) { return 32 * y; },
+         {127, 37, 217},
+         {127, 70, 241},
+         false},
     };
     for (const Case& c : cases) {
         Map map(6, 6, 1, c.height);
         ASSERT_TRUE(map.Make()) << c.what;
         for (int i = 0; i < 6; ++i) {
             for (int j = 1; j < 5; ++j) {
-                EXPECT_EQ(c.alongX ? map.At(j, i) : map.At(i, j), c.inside) << c.what << " " << i << "," << j;
+                EXPECT_EQ(c.alongX ? map.At(j, i) : map.At(i, j), c.inside)
+                    << c.what << " " << i << "," << j;
             }
             for (int j : {0, 5}) {
-                EXPECT_EQ(c.alongX ? map.At(j, i) : map.At(i, j), c.edge) << c.what << " edge " << i << "," << j;
+                EXPECT_EQ(c.alongX ? map.At(j, i) : map.At(i, j), c.edge)
+                    << c.what << " edge " << i << "," << j;
             }
         }
     }
@@ -79,10 +96,12 @@ TEST(MakeNormalMap, SlopesOfThirtyTwoTiltByFortyFiveDegrees) {
 
 TEST(MakeNormalMap, AnRgbMapIsMadeGreyFirst) {
     Map grey(6, 3, 1, [](int x, int y) { return 32 * x + 5 * y; });
-    Map rgb(6, 3, 3, [](int x, int y) { return 32 * x + 5 * y; });  // R = G = B, so grey = the value
+    Map rgb(6, 3, 3,
+            [](int x, int y) { return 32 * x + 5 * y; });  // R = G = B, so grey = the value
     ASSERT_TRUE(grey.Make());
     ASSERT_TRUE(rgb.Make());
-    EXPECT_EQ(Bytes(rgb.pixels, rgb.pixels + 6 * 3 * 3), Bytes(grey.pixels, grey.pixels + 6 * 3 * 3));
+    EXPECT_EQ(Bytes(rgb.pixels, rgb.pixels + 6 * 3 * 3),
+              Bytes(grey.pixels, grey.pixels + 6 * 3 * 3));
 }
 
 TEST(MakeNormalMap, SetsTheNormalMapFlagAndKeepsTheOthers) {

@@ -195,8 +195,9 @@ TEST(ReadPNG, RefusesBrokenHeadersAndChunks) {
         return base.Encode(&ihdr);
     };
     auto setU32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+        }
     };
     // Changes a chunk's data (found by type) and gives it a valid CRC again.
     auto chunk = [&](const char* type,

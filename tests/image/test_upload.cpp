@@ -1,6 +1,6 @@
-// UploadTexture and BuildMipmaps on the recording GL: the calls each kind of image leads to (levels,
-// sizes, internal and pixel formats, GL_UNPACK_ALIGNMENT, the bytes each level hands GL), the
-// power-of-two rounding, S3TC to a driver that takes it and decoded for one that does not (or
+// UploadTexture and BuildMipmaps on the recording GL: the calls each kind of image leads to
+// (levels, sizes, internal and pixel formats, GL_UNPACK_ALIGNMENT, the bytes each level hands GL),
+// the power-of-two rounding, S3TC to a driver that takes it and decoded for one that does not (or
 // whose entry point is missing), and the images that upload nothing.
 #include <gtest/gtest.h>
 
@@ -54,14 +54,16 @@ struct Texture {
     GLenum internalFormat = GL_RGB8;
     GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;
     std::uint32_t flags = 0;
-    Texture(const Bytes& data, std::uint32_t w, std::uint32_t h, std::int32_t c, std::uint32_t f = IMAGE_PLAIN)
+    Texture(const Bytes& data, std::uint32_t w, std::uint32_t h, std::int32_t c,
+            std::uint32_t f = IMAGE_PLAIN)
         : pixels(dxttest::MallocCopy(data)), width(w), height(h), components(c), format(f) {}
     ~Texture() { std::free(pixels); }
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     std::size_t Upload(GLenum target = GL_TEXTURE_2D) {
         const std::size_t mark = recgl::Mark();
-        UploadTexture(target, pixels, width, height, components, format, internalFormat, minFilter, flags);
+        UploadTexture(target, pixels, width, height, components, format, internalFormat, minFilter,
+                      flags);
         return mark;
     }
 };
@@ -102,7 +104,8 @@ TEST_F(UploadTest, AMipmappedFilterGivesEveryLevelFromTheBoxFilter) {
         const std::vector<std::string> names = recgl::NamesSince(mark);
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.front(), "glPixelStorei");  // before any upload
-        EXPECT_EQ(recgl::CallsTo("glPixelStorei", mark).front().args, (std::vector<double>{GL_UNPACK_ALIGNMENT, 1}));
+        EXPECT_EQ(recgl::CallsTo("glPixelStorei", mark).front().args,
+                  (std::vector<double>{GL_UNPACK_ALIGNMENT, 1}));
         const std::vector<recgl::Call> levels = recgl::CallsTo("glTexImage2D", mark);
         ASSERT_EQ(levels.size(), 9u);
         Bytes expected = image;
@@ -121,12 +124,16 @@ TEST_F(UploadTest, OnlyNearestAndLinearUploadLevelZeroAlone) {
     const struct {
         GLenum filter;
         std::size_t levels;
-    } cases[] = {{GL_LINEAR, 1}, {GL_NEAREST, 1}, {GL_NEAREST_MIPMAP_NEAREST, 9}, {GL_LINEAR_MIPMAP_NEAREST, 9},
+    } cases[] = {{GL_LINEAR, 1},
+                 {GL_NEAREST, 1},
+                 {GL_NEAREST_MIPMAP_NEAREST, 9},
+                 {GL_LINEAR_MIPMAP_NEAREST, 9},
                  {GL_LINEAR_MIPMAP_LINEAR, 9}};
     for (const auto& c : cases) {
         Texture t(Bytes(256 * 256 * 3, 7), 256, 256, 3);
         t.minFilter = c.filter;
-        EXPECT_EQ(recgl::CallsTo("glTexImage2D", t.Upload()).size(), c.levels) << "filter " << c.filter;
+        EXPECT_EQ(recgl::CallsTo("glTexImage2D", t.Upload()).size(), c.levels)
+            << "filter " << c.filter;
     }
 }
 
@@ -145,9 +152,18 @@ TEST_F(UploadTest, PixelFormatFollowsTheComponents) {
 }
 
 TEST(NearestPowerOfTwo, RoundsHalfwayUp) {
-    const std::uint32_t cases[][2] = {{0, 0},    {1, 1},       {2, 2},    {3, 4},
-                                      {5, 4},    {6, 8},       {480, 512}, {640, 512},
-                                      {768, 1024}, {300, 256}, {1u << 31, 1u << 31}, {0x80000001u, 1u << 31},
+    const std::uint32_t cases[][2] = {{0, 0},
+                                      {1, 1},
+                                      {2, 2},
+                                      {3, 4},
+                                      {5, 4},
+                                      {6, 8},
+                                      {480, 512},
+                                      {640, 512},
+                                      {768, 1024},
+                                      {300, 256},
+                                      {1u << 31, 1u << 31},
+                                      {0x80000001u, 1u << 31},
                                       {0xC0000000u, 0}};  // would round to 2^32
     for (const auto& c : cases) EXPECT_EQ(NearestPowerOfTwo(c[0]), c[1]) << c[0];
 }
@@ -167,10 +183,11 @@ TEST_F(UploadTest, SidesAreResizedToTheNearestPowersOfTwo) {
         ExpectTexImage(calls[0], {GL_TEXTURE_2D, 0, GL_RGB8, int(c.newW), int(c.newH), GL_RGB});
         // The bytes are the bilinear resize of the image.
         Texture expected(image, c.w, c.h, 3);
-        ASSERT_EQ(ResizeImage(expected.pixels, expected.width, expected.height, expected.components, c.newW, c.newH,
-                              RESIZE_BILINEAR),
+        ASSERT_EQ(ResizeImage(expected.pixels, expected.width, expected.height, expected.components,
+                              c.newW, c.newH, RESIZE_BILINEAR),
                   IMAGE_OK);
-        EXPECT_EQ(calls[0].data, Bytes(expected.pixels, expected.pixels + std::size_t(c.newW) * c.newH * 3));
+        EXPECT_EQ(calls[0].data,
+                  Bytes(expected.pixels, expected.pixels + std::size_t(c.newW) * c.newH * 3));
     }
 }
 
@@ -196,8 +213,10 @@ TEST_F(UploadTest, APlainChainComesFromTheBufferUnlessItIsResized) {
         ASSERT_EQ(calls.size(), 3u);
         const std::size_t offsets[] = {0, 24, 30, 33};
         for (int i = 0; i < 3; ++i) {
-            ExpectTexImage(calls[i], {GL_TEXTURE_2D, i, GL_RGB8, 4 >> i, std::max(1, 2 >> i), GL_RGB});
-            EXPECT_EQ(calls[i].data, Bytes(chain.begin() + offsets[i], chain.begin() + offsets[i + 1]));
+            ExpectTexImage(calls[i],
+                           {GL_TEXTURE_2D, i, GL_RGB8, 4 >> i, std::max(1, 2 >> i), GL_RGB});
+            EXPECT_EQ(calls[i].data,
+                      Bytes(chain.begin() + offsets[i], chain.begin() + offsets[i + 1]));
         }
     }
     {
@@ -263,11 +282,14 @@ TEST_F(UploadTest, ADxt1ChainGoesToADriverWithS3TCLevelByLevel) {
     ASSERT_EQ(calls.size(), 5u);
     std::size_t offset = 0;
     for (int i = 0; i < 5; ++i) {
-        const std::size_t bytes = dxttest::LevelBytes(kChainSides[i][0], kChainSides[i][1], IMAGE_DXT1);
-        EXPECT_EQ(calls[i].args, (std::vector<double>{GL_TEXTURE_2D, double(i), GL_COMPRESSED_RGB_S3TC_DXT1_EXT,
-                                                      double(kChainSides[i][0]), double(kChainSides[i][1]), 0,
-                                                      double(bytes)}));
-        EXPECT_EQ(calls[i].data, Bytes(chain.begin() + offset, chain.begin() + offset + bytes)) << "level " << i;
+        const std::size_t bytes =
+            dxttest::LevelBytes(kChainSides[i][0], kChainSides[i][1], IMAGE_DXT1);
+        EXPECT_EQ(calls[i].args,
+                  (std::vector<double>{GL_TEXTURE_2D, double(i), GL_COMPRESSED_RGB_S3TC_DXT1_EXT,
+                                       double(kChainSides[i][0]), double(kChainSides[i][1]), 0,
+                                       double(bytes)}));
+        EXPECT_EQ(calls[i].data, Bytes(chain.begin() + offset, chain.begin() + offset + bytes))
+            << "level " << i;
         offset += bytes;
     }
     EXPECT_EQ(offset, chain.size());
@@ -298,9 +320,11 @@ TEST_F(UploadTest, ADxt1ChainIsDecodedForADriverWithoutS3TC) {
         ASSERT_EQ(calls.size(), 5u) << d.extensions;
         std::size_t offset = 0;
         for (int i = 0; i < 5; ++i) {
-            ExpectTexImage(calls[i], {GL_TEXTURE_2D, i, GL_RGB5, kChainSides[i][0], kChainSides[i][1], GL_RGB});
+            ExpectTexImage(calls[i], {GL_TEXTURE_2D, i, GL_RGB5, kChainSides[i][0],
+                                      kChainSides[i][1], GL_RGB});
             const std::size_t bytes = std::size_t(kChainSides[i][0]) * kChainSides[i][1] * 3;
-            EXPECT_EQ(calls[i].data, Bytes(decoded.begin() + offset, decoded.begin() + offset + bytes))
+            EXPECT_EQ(calls[i].data,
+                      Bytes(decoded.begin() + offset, decoded.begin() + offset + bytes))
                 << d.extensions << " level " << i;
             offset += bytes;
         }
@@ -330,7 +354,8 @@ TEST_F(UploadTest, InternalFormatsOfCompressedImages) {
         const auto calls = recgl::CallsTo("glTexImage2D", decoded.Upload());
         ASSERT_EQ(calls.size(), 1u);
         ExpectTexImage(calls[0], {GL_TEXTURE_2D, 0, c.decoded, 8, 8, c.pixelFormat});
-        EXPECT_EQ(calls[0].data, dxttest::ReferenceLevel(blocks.data(), c.kind, c.components, 8, 8));
+        EXPECT_EQ(calls[0].data,
+                  dxttest::ReferenceLevel(blocks.data(), c.kind, c.components, 8, 8));
     }
 }
 
@@ -362,7 +387,8 @@ TEST_F(UploadTest, CompressedImagesWithOtherSidesAreNotResized) {
     Texture compressed(blocks, 12, 12, 3, IMAGE_DXT1);
     auto calls = recgl::CallsTo("glCompressedTexImage2DARB", compressed.Upload());
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 12, 12, 0, 72}));
+    EXPECT_EQ(calls[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT,
+                                                  12, 12, 0, 72}));
     EXPECT_EQ(compressed.width, 12u);
 
     Driver("");

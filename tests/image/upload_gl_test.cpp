@@ -50,7 +50,8 @@ protected:
         Bytes texels(std::size_t(width) * height * channels);
         if (!texels.empty()) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, level, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+            glGetTexImage(GL_TEXTURE_2D, level, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                          texels.data());
         }
         return texels;
     }
@@ -58,7 +59,8 @@ protected:
     static int MaxDifference(const Bytes& a, const Bytes& b) {
         if (a.size() != b.size()) return 256;
         int worst = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
         return worst;
     }
 
@@ -70,7 +72,8 @@ protected:
         std::int32_t c = components;
         GLenum internalFormat = GL_RGB8;
         const GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;
-        UploadTexture(GL_TEXTURE_2D, pixels, width, height, c, format, internalFormat, minFilter, 0);
+        UploadTexture(GL_TEXTURE_2D, pixels, width, height, c, format, internalFormat, minFilter,
+                      0);
         std::free(pixels);
         EXPECT_EQ(internalFormat, expectedFormat);
 
@@ -103,7 +106,8 @@ TEST_F(UploadGLTest, NormalMapLevelsAreOurRenormalisedChain) {
     Bytes heights;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 32; ++x) {
-            heights.push_back(static_cast<std::uint8_t>(128 + 100 * std::sin(x * 0.7) * std::cos(y * 0.45)));
+            heights.push_back(
+                static_cast<std::uint8_t>(128 + 100 * std::sin(x * 0.7) * std::cos(y * 0.45)));
         }
     }
     unsigned char* pixels = dxttest::MallocCopy(heights);
@@ -113,7 +117,8 @@ TEST_F(UploadGLTest, NormalMapLevelsAreOurRenormalisedChain) {
     Bytes expected(pixels, pixels + std::size_t(32) * 16 * 3);
     GLenum internalFormat = GL_RGB8;
     const GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;
-    UploadTexture(GL_TEXTURE_2D, pixels, width, height, components, format, internalFormat, minFilter, flags);
+    UploadTexture(GL_TEXTURE_2D, pixels, width, height, components, format, internalFormat,
+                  minFilter, flags);
     std::free(pixels);
 
     std::uint32_t w = 32, h = 16;

@@ -1,0 +1,311 @@
+// The scene on the fake platform and the recording GL: what BuildScene registers and builds,
+// and what RenderFrame and its passes send to GL.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gl/render_texture.h"
+#include "image/image.h"
+#include "gl/renderer.h"
+#include "platform/fake/fake_platform.h"
+#include "tests/app/frame_fixture.h"
+#include "tests/support/recording_gl.h"
+
+namespace {
+
+class SceneTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        CMainFrame::s_frameCount = 0;
+        CMainFrame::s_fpsHistory = FrameRateHistory{};
+        MakeFrame();
+        ASSERT_NE(frame->m_renderer, nullptr);
+    }
+
+    HDC PbufferDC(int handle) {
+        auto* texture = static_cast<RenderTexture*>(frame->m_renderer->GetTexture(handle));
+        return texture ? texture->pbufferDC : nullptr;
+    }
+
+    // The render textures a frame drew into, in order ("refraction", "reflection").
+    std::vector<std::string> RenderTexturePasses(std::size_t fakeMark) {
+        std::vector<std::string> passes;
+        const auto refraction = reinterpret_cast<std::intptr_t>(PbufferDC(frame->m_refractionTexture));
+        const auto reflection = reinterpret_cast<std::intptr_t>(PbufferDC(frame->m_reflectionTexture));
+        const auto& calls = fake::Calls();
+        for (std::size_t i = fakeMark; i < calls.size(); ++i) {
+            if (calls[i].name != "wglMakeCurrent") continue;
+            if (calls[i].args[0] == refraction) passes.push_back("refraction");
+            if (calls[i].args[0] == reflection) passes.push_back("reflection");
+        }
+        return passes;
+    }
+};
+
+TEST_F(SceneTest, RegistersSixteenTexturesAndOneShaderInTableOrder) {
+    const int handles[] = {frame->m_lightVolume,        frame->m_fontTexture,     frame->m_refractionTexture,
+                           frame->m_reflectionTexture,  frame->m_coronaTexture,   frame->m_floorTexture,
+                           frame->m_floorNormalMap,     frame->m_woodTexture,     frame->m_woodNormalMap,
+                           frame->m_decorationTexture,  frame->m_decorationNormalMap, frame->m_stoneTexture,
+                           frame->m_stoneNormalMap,     frame->m_pictureTexture,  frame->m_pictureNormalMap,
+                           frame->m_waveTexture};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(handles[i], i) << "texture " << i;
+    EXPECT_EQ(frame->m_waterShader, 0);
+
+    // The normal maps are GL_RGB5 and renormalised.
+    for (int handle : {6, 8, 10, 12, 14}) {
+        const Texture* texture = frame->m_renderer->GetTexture(handle);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->internalFormat, static_cast<GLenum>(GL_RGB5)) << handle;
+        EXPECT_TRUE(texture->flags & MIP_NORMAL_MAP) << handle;
+    }
+}
+
+TEST_F(SceneTest, RecordsTheWaterShaderExactly) {
+    // The shader recorded at start-up: every call between its begin and end, in order.
+    const auto& calls = recgl::Calls();
+    std::vector<std::string> names;
+    bool inside = false;
+    for (const auto& call : calls) {
+        if (call.name == "glBeginFragmentShaderATI") inside = names.empty();
+        if (inside) names.push_back(call.name);
+        if (call.name == "glEndFragmentShaderATI" && inside) break;
+    }
+    const std::vector<std::string> expected = {
+        "glBeginFragmentShaderATI", "glPassTexCoordATI",        "glSampleMapATI",
+        "glSetFragmentShaderConstantATI", "glSetFragmentShaderConstantATI", "glColorFragmentOp3ATI",
+        "glColorFragmentOp3ATI",    "glSampleMapATI",           "glSampleMapATI",
+        "glSampleMapATI",           "glColorFragmentOp2ATI",    "glColorFragmentOp3ATI",
+        "glEndFragmentShaderATI"};
+    EXPECT_EQ(names, expected);
+
+    const auto mads = recgl::CallsTo("glColorFragmentOp3ATI");
+    ASSERT_GE(mads.size(), 3u);
+    // MAD REG_1 = CON_0 * (REG_2 biased) + REG_0; then the complemented one into REG_0.
+    EXPECT_EQ(mads[0].args, (std::vector<double>{GL_MAD_ATI, GL_REG_1_ATI, 0, 0, GL_CON_0_ATI, 0, 0, GL_REG_2_ATI, 0,
+                                                 GL_BIAS_BIT_ATI, GL_REG_0_ATI, 0, 0}));
+    EXPECT_EQ(mads[1].args[9], GL_COMP_BIT_ATI | GL_BIAS_BIT_ATI);
+    EXPECT_EQ(mads[2].args[0], GL_LERP_ATI);
+    EXPECT_EQ(mads[2].args[4], GL_PRIMARY_COLOR_ARB);
+    const auto constants = recgl::CallsTo("glSetFragmentShaderConstantATI");
+    ASSERT_GE(constants.size(), 2u);
+    EXPECT_EQ(constants[1].args, (std::vector<double>{GL_CON_1_ATI, 0.2f, 0.5f, 1.0f, 0.0f}));
+}
+
+TEST_F(SceneTest, BuildsTheTwentyFiveQuadsWithTheirFrames) {
+    ASSERT_EQ(frame->m_quads.Count(), 25);
+    EXPECT_EQ(frame->m_quads.Capacity(), 32);
+
+    const Quad& q0 = frame->m_quads[0];
+    const Vector3 corners[4] = {{-512, 640, -512}, {512, 640, -512}, {512, 640, 512}, {-512, 640, 512}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(q0.corners[k].x, corners[k].x);
+        EXPECT_EQ(q0.corners[k].y, corners[k].y);
+        EXPECT_EQ(q0.corners[k].z, corners[k].z);
+    }
+    EXPECT_EQ(q0.tangent.x, 1.0f);
+    EXPECT_EQ(q0.bitangent.z, 1.0f);
+    EXPECT_EQ(q0.normal.y, -1.0f);
+    EXPECT_EQ(q0.baseTexture, frame->m_woodTexture);
+    EXPECT_EQ(q0.normalMap, frame->m_woodNormalMap);
+
+    // Every normal points into the room, as the building table gives them.
+    const Vector3 normals[25] = {{0, -1, 0}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0},
+                                 {1, 0, 0},  {1, 0, 0},  {1, 0, 0},  {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1},
+                                 {0, 1, 0},  {-1, 0, 0}, {0, 0, -1}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0},
+                                 {-1, 0, 0}, {0, 0, -1}, {0, 1, 0},  {0, 1, 0}};
+    for (int i = 0; i < 25; ++i) {
+        const Vector3& n = frame->m_quads[i].normal;
+        EXPECT_NEAR(n.x, normals[i].x, 1e-6) << "quad " << i;
+        EXPECT_NEAR(n.y, normals[i].y, 1e-6) << "quad " << i;
+        EXPECT_NEAR(n.z, normals[i].z, 1e-6) << "quad " << i;
+    }
+}
+
+TEST_F(SceneTest, LightsStartAtTheCentre) {
+    fake::SetTimeStamp(1000);
+    frame->RenderFrame();
+    for (int i = 0; i < 2; ++i) {
+        const Light& light = frame->m_lights[i];
+        EXPECT_FLOAT_EQ(light.position.x, 0.0f);
+        EXPECT_FLOAT_EQ(light.position.y, 160.0f);
+        EXPECT_FLOAT_EQ(light.position.z, 0.0f);
+        EXPECT_EQ(light.radius, 700.0f);
+    }
+    EXPECT_FLOAT_EQ(frame->m_lights[0].colour[0], 1.0f);
+    EXPECT_FLOAT_EQ(frame->m_lights[0].colour[1], 6.0f);
+    EXPECT_FLOAT_EQ(frame->m_lights[1].colour[0], 6.0f);
+    EXPECT_FLOAT_EQ(frame->m_lights[1].colour[1], 1.0f);
+}
+
+TEST_F(SceneTest, RenderTexturesTakeTurnsAfterTheFirstFrame) {
+    const std::vector<std::vector<std::string>> expected = {
+        {"refraction", "reflection"}, {"reflection"}, {"refraction"}, {"reflection"}, {"refraction"}};
+    for (std::size_t f = 0; f < expected.size(); ++f) {
+        const std::size_t mark = fake::Calls().size();
+        frame->RenderFrame();
+        EXPECT_EQ(RenderTexturePasses(mark), expected[f]) << "frame " << f + 1;
+    }
+}
+
+// Which groups one pass drew: the ceiling's corners (y = 640) mark the upper group, the pool
+// floor's (y = -128) the lower one.
+struct PassGroups {
+    std::set<std::string> above, below;
+};
+
+TEST_F(SceneTest, CameraExactlyOnTheWaterDrawsTheLowerGroupInEveryPass) {
+    frame->m_cameraPos = Vector3{0, 0, 0};
+    frame->m_cameraPitch = 0;
+    frame->RenderFrame();  // frame 1: both render textures
+
+    const auto refraction = reinterpret_cast<std::intptr_t>(PbufferDC(frame->m_refractionTexture));
+    const auto reflection = reinterpret_cast<std::intptr_t>(PbufferDC(frame->m_reflectionTexture));
+    // Walk the GL log, switching pass at each make-current seen in the fake log: both logs are in
+    // one order, so replay the passes from the fake log's sequence of targets.
+    std::vector<std::string> sequence = {"main"};
+    for (const auto& call : fake::Calls()) {
+        if (call.name != "wglMakeCurrent" || sequence.size() >= 5) continue;
+        if (call.args[0] == refraction) sequence.push_back("refraction");
+        else if (call.args[0] == reflection) sequence.push_back("reflection");
+        else if (sequence.size() > 1) sequence.push_back("main");
+    }
+    ASSERT_EQ(sequence, (std::vector<std::string>{"main", "refraction", "main", "reflection", "main"}));
+
+    // In the recording GL, each pass's DrawSurfaces starts after a glClear; the corners tell the
+    // group. Count the glVertex3fv calls at y = 640 (above) and y = -128 (below) between clears.
+    std::vector<PassGroups> passes;
+    for (const auto& call : recgl::Calls()) {
+        if (call.name == "glClear") passes.emplace_back();
+        if (call.name != "glVertex3fv" || passes.empty()) continue;
+        if (call.args[1] == 640) passes.back().above.insert("y");
+        if (call.args[1] == -128) passes.back().below.insert("y");
+    }
+    const std::size_t n = passes.size();
+    ASSERT_GE(n, 3u);
+    // The last three clears: main pass, refraction, reflection.
+    EXPECT_TRUE(passes[n - 3].above.empty() && !passes[n - 3].below.empty()) << "main pass";
+    EXPECT_TRUE(passes[n - 2].above.empty() && !passes[n - 2].below.empty()) << "refraction";
+    EXPECT_TRUE(passes[n - 1].above.empty() && !passes[n - 1].below.empty()) << "reflection";
+
+    // Sprites: drawn in the reflection and after the water, not in the refraction. The corona
+    // texture is bound for them only: none in the refraction's part of the log, two after the
+    // reflection's clear (its own sprites, then the window's).
+    const GLuint corona = frame->m_renderer->GetTexture(frame->m_coronaTexture)->name;
+    std::vector<int> coronaBinds;
+    for (const auto& call : recgl::Calls()) {
+        if (call.name == "glClear") coronaBinds.push_back(0);
+        if (call.name == "glBindTexture" && call.args[1] == corona && !coronaBinds.empty()) ++coronaBinds.back();
+    }
+    ASSERT_GE(coronaBinds.size(), 3u);
+    EXPECT_EQ(coronaBinds[coronaBinds.size() - 2], 0) << "refraction";
+    EXPECT_EQ(coronaBinds.back(), 2) << "reflection and window";
+}
+
+TEST_F(SceneTest, LightOneIsScreenBlendedWithOneBlendCallAndLightZeroIsNot) {
+    const std::size_t mark = recgl::Mark();
+    frame->DrawSurfaces(false, true);
+    const auto calls = recgl::CallsSince(mark);
+    // Light 0 draws 17 quads, light 1 17 more, then the 17 base quads.
+    int quadsSeen = 0;
+    std::vector<std::vector<double>> blendFuncs;
+    int enables = 0;
+    for (const auto& call : calls) {
+        if (call.name == "glBegin") ++quadsSeen;
+        if (call.name == "glBlendFunc") {
+            blendFuncs.push_back(call.args);
+            EXPECT_GE(quadsSeen, 17) << "a blend call during light 0";
+        }
+        if (call.name == "glEnable" && call.args[0] == GL_BLEND) {
+            ++enables;
+            EXPECT_EQ(quadsSeen, 17) << "blending goes on with light 1's first quad";
+        }
+    }
+    EXPECT_EQ(quadsSeen, 51);
+    ASSERT_EQ(blendFuncs.size(), 2u);
+    EXPECT_EQ(blendFuncs[0], (std::vector<double>{GL_ONE_MINUS_DST_COLOR, GL_ONE}));
+    EXPECT_EQ(blendFuncs[1], (std::vector<double>{GL_SRC_ALPHA, GL_SRC_COLOR}));
+    EXPECT_EQ(enables, 1);
+}
+
+TEST_F(SceneTest, LightVectorOfACornerAtTheRadiusReachesTheVolumeBoundary) {
+    // Light 0 at 700 units straight above quad 23's first corner (the pool floor).
+    frame->m_lights[0].position = frame->m_quads[23].corners[0] + Vector3{0, 700, 0};
+    frame->m_lights[0].radius = 700;
+    const std::size_t mark = recgl::Mark();
+    frame->DrawSurfaces(false, false);
+    const auto coords = recgl::CallsTo("glMultiTexCoord3fARB", mark);
+    ASSERT_FALSE(coords.empty());
+    // Quad 23 is the seventh of the lower group: its first corner is the 25th vertex.
+    const auto& c = coords[6 * 4];
+    const double dx = c.args[1] - 0.5, dy = c.args[2] - 0.5, dz = c.args[3] - 0.5;
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 0.5, 1e-5);
+    EXPECT_NEAR(c.args[3], 1.0, 1e-5);  // along the floor's normal
+}
+
+TEST_F(SceneTest, WaterGridAndFresnelWeights) {
+    frame->m_cameraPos = Vector3{0, 100, 0};
+    std::size_t mark = recgl::Mark();
+    frame->DrawWater();
+    EXPECT_EQ(recgl::CallsTo("glBegin", mark).size(), 32u);
+    const auto vertices = recgl::CallsTo("glVertex3f", mark);
+    const auto colours = recgl::CallsTo("glColor4f", mark);
+    const auto wave = recgl::CallsTo("glMultiTexCoord2fARB", mark);
+    ASSERT_EQ(vertices.size(), 32u * 66u);
+    ASSERT_EQ(wave.size(), vertices.size());
+    EXPECT_EQ(vertices.front().args, (std::vector<double>{-512, 0, -512}));
+    EXPECT_EQ(vertices.back().args, (std::vector<double>{512, 0, 512}));
+    EXPECT_EQ(wave.front().args, (std::vector<double>{GL_TEXTURE2_ARB, 0, 0}));
+    EXPECT_EQ(wave.back().args, (std::vector<double>{GL_TEXTURE2_ARB, 1, 1}));
+
+    auto weightAt = [&](double x, double z) {
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (vertices[i].args[0] == x && vertices[i].args[2] == z) return colours[i].args[0];
+        }
+        return -1.0;
+    };
+    EXPECT_NEAR(weightAt(0, 0), 1.0, 0.002);
+    EXPECT_NEAR(weightAt(96, 0), 100.0 / std::sqrt(96.0 * 96 + 100 * 100), 0.002);
+    EXPECT_NEAR(weightAt(-96, 96), 100.0 / std::sqrt(2 * 96.0 * 96 + 100 * 100), 0.002);
+
+    // From under the water every vertex weighs 1.
+    frame->m_cameraPos = Vector3{0, -10, 0};
+    mark = recgl::Mark();
+    frame->DrawWater();
+    for (const auto& colour : recgl::CallsTo("glColor4f", mark)) ASSERT_EQ(colour.args[0], 1.0);
+}
+
+TEST_F(SceneTest, HeldKeysMoveTheCameraAtFiveHundredUnitsASecond) {
+    fake::SetTimeStamp(1000000000);
+    frame->m_cpuFrequency = 1000000000;
+    frame->RenderFrame();  // first frame: dt 0
+    const Vector3 start = frame->m_cameraPos;
+
+    frame->m_keys[VK_LEFT] = frame->m_keys[VK_RIGHT] = true;  // cancel out
+    fake::SetTimeStamp(1010000000);
+    frame->RenderFrame();
+    EXPECT_EQ(frame->m_cameraPos.x, start.x);
+    EXPECT_EQ(frame->m_cameraPos.z, start.z);
+
+    frame->m_keys[VK_RIGHT] = false;
+    frame->m_keys[VK_UP] = true;  // left and forward: diagonal, still 5 units in 10 ms
+    fake::SetTimeStamp(1020000000);
+    frame->RenderFrame();
+    EXPECT_NEAR(Distance(frame->m_cameraPos, start), 5.0, 1e-3);
+
+    frame->m_keys[VK_RETURN] = true;  // back to the start view (and then this frame's step)
+    frame->m_cameraYaw = 10;
+    fake::SetTimeStamp(1030000000);
+    frame->RenderFrame();
+    EXPECT_EQ(frame->m_cameraYaw, -48.0f);
+    EXPECT_EQ(frame->m_cameraPitch, 30.0f);
+}
+
+}  // namespace
