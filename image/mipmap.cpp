@@ -2,9 +2,12 @@
 //
 // DownsampleImage is a straight streaming loop: two source rows in, one destination row out, with
 // the channel count a compile-time constant for 1 to 4 components so that the compiler can keep
-// the sums in vector registers. Levels of width 1 take the same loop with a pixel step of 0.
+// the sums in vector registers. Levels of width 1 take the same loop with a pixel step of 0. RGB,
+// the common case, whose 3-byte pixels defeat the compiler's vectorizer, has a row loop of its
+// own: byte averages over whole 16-byte vectors, then every other pixel kept.
 #include "image/mipmap.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -32,8 +35,8 @@ void BoxRow(unsigned char* d, const unsigned char* r0, const unsigned char* r1, 
 }
 
 // (a + b + c + d + 2) / 4 in byte arithmetic: two rounded-up pair averages, their rounded-up
-// average, less one where that rounded up once too often (x + y odd while a pair was odd). The
-// compiler turns each line into byte-vector instructions with no widening.
+// average, less one where that rounded up once too often (x + y odd while a pair was odd). Exact
+// for all inputs; the SSE2 loop below does the same on 16 bytes at a time.
 inline unsigned char Average4(unsigned a, unsigned b, unsigned c, unsigned d) {
     const unsigned x = (a + b + 1) >> 1;
     const unsigned y = (c + d + 1) >> 1;
@@ -141,6 +144,44 @@ void NormalRow(unsigned char* d, const unsigned char* r0, const unsigned char* r
     }
 }
 
+// The RGB renormalising row in passes the compiler can vectorize: the four-pixel sums of every
+// byte position (less 510), the sums of the even pixels moved into one array per channel, the
+// float work on those arrays, and the bytes back into pixels. Needs a source of width 2 or more.
+void NormalRowRgb(unsigned char* d, const unsigned char* r0, const unsigned char* r1,
+                  std::size_t count) {
+    constexpr std::size_t kChunk = 256;  // destination pixels per chunk
+    std::int16_t sums[2 * 3 * kChunk];
+    float s[3][kChunk];
+    std::int32_t v[3][kChunk];
+    for (std::size_t done = 0; done < count; done += kChunk) {
+        const std::size_t n = count - done < kChunk ? count - done : kChunk;
+        const std::size_t bytes = 6 * n - 3;
+        const unsigned char* a = r0 + 6 * done;
+        const unsigned char* b = r1 + 6 * done;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            sums[i] = static_cast<std::int16_t>(a[i] + a[i + 3] + b[i] + b[i + 3] - 510);
+        }
+        for (std::size_t x = 0; x < n; ++x) {
+            s[0][x] = sums[6 * x];
+            s[1][x] = sums[6 * x + 1];
+            s[2][x] = sums[6 * x + 2];
+        }
+        for (std::size_t x = 0; x < n; ++x) {
+            const float r = FastInvSqrt(s[0][x] * s[0][x] + s[1][x] * s[1][x] + s[2][x] * s[2][x]);
+            for (int k = 0; k < 3; ++k) {
+                const int e = static_cast<int>((r * s[k][x] + 1.0f) * 127.5f);
+                v[k][x] = e < 0 ? 0 : (e > 255 ? 255 : e);
+            }
+        }
+        unsigned char* out = d + 3 * done;
+        for (std::size_t x = 0; x < n; ++x, out += 3) {
+            out[0] = static_cast<unsigned char>(v[0][x]);
+            out[1] = static_cast<unsigned char>(v[1][x]);
+            out[2] = static_cast<unsigned char>(v[2][x]);
+        }
+    }
+}
+
 template <int C, bool Normal>
 void DownsampleT(unsigned char* dst, const unsigned char* src, std::uint32_t width,
                  std::uint32_t height) {
@@ -151,7 +192,9 @@ void DownsampleT(unsigned char* dst, const unsigned char* src, std::uint32_t wid
     const std::size_t down = height >= 2 ? stride : 0;
     for (std::size_t y = 0; y < outHeight; ++y) {
         const unsigned char* r0 = src + 2 * y * stride;
-        if (Normal) {
+        if (Normal && C == 3 && step != 0) {
+            NormalRowRgb(dst, r0, r0 + down, outWidth);
+        } else if (Normal) {
             NormalRow<C>(dst, r0, r0 + down, outWidth, step);
         } else if (C == 3 && step != 0) {
             BoxRowRgb(dst, r0, r0 + down, outWidth);
