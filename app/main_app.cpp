@@ -8,6 +8,8 @@
 #include "gl/renderer.h"
 
 BOOL CMainApp::InitInstance() {
+    LARGE_INTEGER startedAt;
+    QueryPerformanceCounter(&startedAt);
     RunOptions options;
     std::string error;
     if (!ParseRunOptions(m_argc, m_argv, options, error)) {
@@ -30,7 +32,7 @@ BOOL CMainApp::InitInstance() {
         return FALSE;
     }
     m_pMainWnd = frame;
-    m_driver = std::make_unique<FrameDriver>(options);
+    m_driver = std::make_unique<FrameDriver>(options, startedAt.QuadPart);
     if (frame->m_renderer) m_driver->Prepare(*frame);
     FrameLog::Start();
     return TRUE;

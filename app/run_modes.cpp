@@ -109,9 +109,10 @@ void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
     }
     std::sort(ms.begin(), ms.end());
     const double total = static_cast<double>(m_starts.back() - m_starts.front()) / static_cast<double>(frequency.QuadPart);
+    const double startup = static_cast<double>(m_starts.front() - m_startedAt) * 1000.0 / static_cast<double>(frequency.QuadPart);
     std::printf("benchmark: %zu frames at %dx%d: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms, "
-                "%.1f frames per second\n",
+                "%.1f frames per second; start-up to the first frame %.0f ms\n",
                 ms.size(), frame.m_width, frame.m_height, Percentile(ms, 0.5), Percentile(ms, 0.95),
-                Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0);
+                Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
     std::fflush(stdout);
 }

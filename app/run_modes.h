@@ -16,7 +16,9 @@ public:
     static constexpr std::int64_t kSimulatedTicksPerSecond = 1000000000;
     static constexpr std::uint64_t kSimulatedOrigin = 1000ull * 1000000000ull;
 
-    explicit FrameDriver(const RunOptions& options) : m_options(options) {}
+    // `startedAt`: the performance counter when the program started (for the benchmark's report
+    // of the start-up time).
+    FrameDriver(const RunOptions& options, std::int64_t startedAt) : m_options(options), m_startedAt(startedAt) {}
 
     // Sets the frame's start state from the options: camera, overlay flags, a window for a
     // benchmark, the simulated clock for a capture.
@@ -30,6 +32,7 @@ private:
     void ReportBenchmark(const CMainFrame& frame) const;
 
     RunOptions m_options;
+    std::int64_t m_startedAt;
     int m_frame = 0;                       // frames rendered so far
     std::vector<std::int64_t> m_starts;    // performance counter at each benchmark frame's start
 };

@@ -23,6 +23,15 @@ std::int64_t EdgeIndex(std::int64_t i, std::int64_t n, int edgeMode) {
     return r < 0 ? r + n : r;
 }
 
+// memcpy, with the 3 x 3 grey window's 3-byte runs as a fixed-size copy the compiler inlines.
+inline void CopyRun(unsigned char* dst, const unsigned char* src, std::size_t n) {
+    if (n == 3) {
+        std::memcpy(dst, src, 3);
+    } else {
+        std::memcpy(dst, src, n);
+    }
+}
+
 }  // namespace
 
 int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
@@ -70,7 +79,7 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
             if (x >= left && x + right < w) {
                 const std::size_t start = static_cast<std::size_t>(x - left) * pixelBytes;
                 for (std::size_t i = 0; i < windowRows; ++i, dst += windowRowBytes) {
-                    std::memcpy(dst, rows[i] + start, windowRowBytes);
+                    CopyRun(dst, rows[i] + start, windowRowBytes);
                 }
             } else {
                 for (std::size_t i = 0; i < windowRows; ++i) {

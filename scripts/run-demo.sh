@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the demo. Without a display it runs the demo for a few seconds
-# under a private Xvfb (WATERROOM_DEMO_SECONDS, default 5) and says so.
+# Builds everything and runs the demo. Without a display it runs the demo's capture mode under a
+# private Xvfb and says where the picture is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/deps.sh"
@@ -17,20 +17,17 @@ if display_answers; then
     exec "$demo"
 fi
 
-seconds="${WATERROOM_DEMO_SECONDS:-5}"
 trap stop_x EXIT
 start_xvfb 1024x768x24
-echo "No display found: running the demo for $seconds seconds under a private Xvfb on $DISPLAY."
+picture="$root/build/waterroom-capture.png"
+echo "No display found: running the demo under a private Xvfb on $DISPLAY, in capture mode"
+echo "(120 frames on a simulated clock of 60 frames per second)."
 cd "$root/build/bin"
-WATERROOM_FRAME_LOG=1 "$demo" &
-pid=$!
-sleep "$seconds"
-if kill -0 "$pid" 2>/dev/null; then
-    xdotool key Escape  # Esc closes the demo from full screen
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && kill "$pid"
-fi
 status=0
-wait "$pid" || status=$?
-echo "The demo exited with status $status."
+"$demo" --capture "$picture" --frames 120 --frame-ms 16.667 || status=$?
+if [ "$status" -eq 0 ]; then
+    echo "The last frame is in $picture"
+else
+    echo "The demo exited with status $status."
+fi
 exit "$status"

@@ -86,8 +86,17 @@ void Error(GLenum error) {
 
 // --- Logging --------------------------------------------------------------------------------
 
+bool s_recording = true;
+
 template <typename... Args>
 Call& Record(const char* name, Args... args) {
+    if (!s_recording) {
+        // Nothing kept: callers may still append to the call they get.
+        static Call s_discarded;
+        s_discarded.args.clear();
+        s_discarded.data.clear();
+        return s_discarded;
+    }
     Call& call = S().log.emplace_back();
     call.name = name;
     call.args = {static_cast<double>(args)...};
@@ -535,7 +544,12 @@ const std::array<PROC, kKnownCount> kPlaceholders =
 
 // --- Public interface -----------------------------------------------------------------------
 
-void Reset() { SetDefaults(); }
+void SetRecording(bool on) { s_recording = on; }
+
+void Reset() {
+    SetDefaults();
+    s_recording = true;
+}
 
 void SetString(GLenum name, const char* value) { S().strings[name] = Keep(value); }
 void SetMaxTextureUnits(int units) { S().maxUnits = std::clamp(units, 1, kModelUnits); }

@@ -39,6 +39,10 @@ struct Call {
 // strings (GL_EXTENSIONS empty), no missing procs, texture names from 1 without reuse.
 void Reset();
 
+// With recording off, calls are no longer appended to the log (the state model still follows
+// them): for benchmarks of the program's own CPU time. On after Reset.
+void SetRecording(bool on);
+
 // What glGetString answers; null simulates a call without a current context. The texts stay
 // valid for the whole process, as code may keep the pointers.
 void SetString(GLenum name, const char* value);
