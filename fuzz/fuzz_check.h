@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "image/dxt.h"
 #include "image/image.h"
 #include "image/readers.h"
 
@@ -14,15 +15,8 @@ constexpr ReadLimits FUZZ_READ_LIMITS{4096, std::size_t{16} << 20};
 // Bytes of the delivered buffer: plain pixels, or the S3TC level or chain.
 inline std::size_t DeliveredBytes(std::uint32_t width, std::uint32_t height,
                                   std::int32_t components, std::uint32_t format) {
-    const std::uint32_t kind = ImageKind(format);
-    if (kind == IMAGE_PLAIN)
-        return std::size_t{width} * height * static_cast<std::size_t>(components);
-    const std::size_t block = kind == IMAGE_DXT1 ? 8 : 16;
-    std::size_t total = 0;
-    for (std::uint32_t w = width, h = height;; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) {
-        total += ((std::size_t{w} + 3) / 4) * ((std::size_t{h} + 3) / 4) * block;
-        if ((format & IMAGE_HAS_MIPMAPS) == 0 || (w == 1 && h == 1)) return total;
-    }
+    if (ImageKind(format) != IMAGE_PLAIN) return DxtDataBytes(width, height, format);
+    return std::size_t{width} * height * static_cast<std::size_t>(components);
 }
 
 [[noreturn]] inline void ContractBroken(const char* what) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/byte_reader.h"
+#include "image/dxt.h"
 #include "image/readers.h"
 
 namespace {
@@ -17,35 +18,7 @@ namespace {
 constexpr std::uint32_t DDS_FOURCC_DXT1 = 0x31545844u;  // "DXT1"
 constexpr std::uint32_t DDS_FOURCC_DXT3 = 0x33545844u;  // "DXT3"
 constexpr std::uint32_t DDS_FOURCC_DXT5 = 0x35545844u;  // "DXT5"
-constexpr std::size_t DDS_HEADER_BYTES = 124;  // after the 4-byte signature
-
-// Block bytes of one w x h level; false if it does not fit in size_t.
-bool LevelBytes(std::uint32_t w, std::uint32_t h, std::size_t blockBytes, std::size_t& bytes) {
-    const std::uint64_t blocksX = (std::uint64_t{w} + 3) / 4;
-    const std::uint64_t blocksY = (std::uint64_t{h} + 3) / 4;
-    // blocksX, blocksY < 2^31 and blockBytes <= 16: the product fits if blocksX * blocksY does
-    // not exceed SIZE_MAX / blockBytes.
-    if (blocksY != 0 && blocksX > SIZE_MAX / blockBytes / blocksY) return false;
-    bytes = static_cast<std::size_t>(blocksX * blocksY) * blockBytes;
-    return true;
-}
-
-// Bytes of level 0, or with IMAGE_HAS_MIPMAPS of the chain down to 1 x 1; 0 on overflow.
-std::size_t DxtDataSize(std::uint32_t width, std::uint32_t height, std::uint32_t format) {
-    const std::uint32_t kind = ImageKind(format);
-    if (kind < IMAGE_DXT1 || kind > IMAGE_DXT5 || width == 0 || height == 0) return 0;
-    const std::size_t blockBytes = kind == IMAGE_DXT1 ? 8 : 16;
-    std::size_t total = 0;
-    std::uint32_t w = width, h = height;
-    for (;;) {
-        std::size_t level = 0;
-        if (!LevelBytes(w, h, blockBytes, level) || level > SIZE_MAX - total) return 0;
-        total += level;
-        if ((format & IMAGE_HAS_MIPMAPS) == 0 || (w == 1 && h == 1)) return total;
-        if (w > 1) w /= 2;
-        if (h > 1) h /= 2;
-    }
-}
+constexpr std::size_t DDS_HEADER_BYTES = 124;           // after the 4-byte signature
 
 }  // namespace
 
@@ -80,12 +53,12 @@ int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     // Level 0 must be there whole; the chain is taken only when all of it is.
     std::uint32_t wanted = kind;
     if (mipMapCount > 1) {
-        const std::size_t chain = DxtDataSize(fileWidth, fileHeight, kind | IMAGE_HAS_MIPMAPS);
+        const std::size_t chain = DxtDataBytes(fileWidth, fileHeight, kind | IMAGE_HAS_MIPMAPS);
         if (chain != 0 && chain <= input.left && chain <= limits.maxBytes) {
             wanted = kind | IMAGE_HAS_MIPMAPS;
         }
     }
-    const std::size_t bytes = DxtDataSize(fileWidth, fileHeight, wanted);
+    const std::size_t bytes = DxtDataBytes(fileWidth, fileHeight, wanted);
     if (bytes == 0 || bytes > limits.maxBytes) return IMAGE_UNSUPPORTED;
     const std::uint8_t* blocks = input.Take(bytes);
     if (blocks == nullptr) return IMAGE_DECODE_FAILED;

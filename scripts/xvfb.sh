@@ -6,34 +6,26 @@
 XVFB_PID=""
 OPENBOX_PID=""
 
-free_display_number() {
-    local n
-    for n in $(seq 120 199); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            echo "$n"
+# Starts Xvfb on a display number it picks itself (-displayfd), so that servers started at the
+# same time never share one.
+start_xvfb() {
+    local screen="${1:-1024x768x24}" numberfile n
+    numberfile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 200); do
+        n="$(tr -dc '0-9' <"$numberfile")"
+        if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+            rm -f "$numberfile"
+            export DISPLAY=":$n"
             return 0
         fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
     done
-    return 1
-}
-
-start_xvfb() {
-    local screen="${1:-1024x768x24}" n tries
-    for tries in 1 2 3; do
-        n=$(free_display_number) || { echo "no free X display number" >&2; return 1; }
-        Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 1 100); do
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
+    rm -f "$numberfile"
+    kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
     echo "could not start Xvfb" >&2
     return 1
 }

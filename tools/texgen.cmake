@@ -11,7 +11,7 @@ find_package(Threads REQUIRED)
 file(GLOB TEXGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/texgen/*.cpp)
 add_library(texgen_lib STATIC ${TEXGEN_SOURCES})
 target_include_directories(texgen_lib PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(texgen_lib PRIVATE squish PNG::PNG Freetype::Freetype
+target_link_libraries(texgen_lib PRIVATE waterroom_core squish PNG::PNG Freetype::Freetype
                       Threads::Threads)
 
 add_executable(texgen ${CMAKE_CURRENT_SOURCE_DIR}/texgen.cpp)
