@@ -25,6 +25,12 @@ void MultiTexCoord2f(GLenum unit, float s, float t) {
 
 }  // namespace
 
+float FresnelWeight(const Vector3& camera, float x, float z) {
+    if (camera.y < 0.0f) return 1.0f;  // from under the water only the refraction shows
+    const float d2 = Square(camera.x - x) + Square(camera.y) + Square(camera.z - z);
+    return camera.y * FastInvSqrt(d2);
+}
+
 void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
     const int first = upperGroup ? 0 : kUpperGroupEnd;
     const int end = upperGroup ? kUpperGroupEnd : m_quads.Count();
@@ -84,7 +90,6 @@ void CMainFrame::DrawWater() {
 
     constexpr int kCell = 32;
     constexpr float kWaveScale = 0.0009765625f;  // 1/1024: the wave map once over the pool
-    const bool below = m_cameraPos.y < 0.0f;
     for (int z = -512; z < 512; z += kCell) {
         glBegin(GL_TRIANGLE_STRIP);
         for (int x = -512; x <= 512; x += kCell) {
@@ -92,13 +97,7 @@ void CMainFrame::DrawWater() {
                 const float fx = static_cast<float>(x);
                 const float fw = static_cast<float>(w);
                 MultiTexCoord2f(GL_TEXTURE2_ARB, (fx + 512.0f) * kWaveScale, (fw + 512.0f) * kWaveScale);
-                // Fresnel weight: the cosine between the view ray and the vertical.
-                float c = 1.0f;
-                if (!below) {
-                    const float y = m_cameraPos.y;
-                    const float d2 = Square(m_cameraPos.x - fx) + Square(y) + Square(m_cameraPos.z - fw);
-                    c = y * FastInvSqrt(d2);
-                }
+                const float c = FresnelWeight(m_cameraPos, fx, fw);
                 glColor4f(c, c, c, c);
                 glVertex3f(fx, 0.0f, fw);
             }

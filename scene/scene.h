@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "math/vector3.h"
+
 // Draws `text` (bytes up to the NUL) from a 16 x 16 glyph grid bound on unit 0, with (x, y) the
 // top-left corner of the first glyph in overlay space: x 0..1 left to right, y 0..1 top to bottom.
 // Line feed starts a new line one glyph height lower; every other byte is a drawn, fixed-pitch
 // cell. Leaves the identity modelview, the overlay projection and GL_PROJECTION as matrix mode.
 void DrawOverlayText(const char* text, float x, float y, float glyphWidth, float glyphHeight);
+
+// The water's per-vertex Fresnel weight for the vertex (x, 0, z): the cosine of the angle between
+// the view ray and the vertical (FastInvSqrt's precision); 1 when the camera is under the water.
+float FresnelWeight(const Vector3& camera, float x, float z);
 
 // The frame-rate overlay's history of the last eight samples, oldest first.
 struct FrameRateHistory {

@@ -274,6 +274,9 @@ TEST_F(SceneTest, WaterGridAndFresnelWeights) {
     EXPECT_NEAR(weightAt(0, 0), 1.0, 0.002);
     EXPECT_NEAR(weightAt(96, 0), 100.0 / std::sqrt(96.0 * 96 + 100 * 100), 0.002);
     EXPECT_NEAR(weightAt(-96, 96), 100.0 / std::sqrt(2 * 96.0 * 96 + 100 * 100), 0.002);
+    // Off the grid too: straight below the camera 1, at 45 degrees 0.707.
+    EXPECT_NEAR(FresnelWeight(Vector3{0, 100, 0}, 0, 0), 1.0, 0.002);
+    EXPECT_NEAR(FresnelWeight(Vector3{0, 100, 0}, 100, 0), 0.7071, 0.002);
 
     // From under the water every vertex weighs 1.
     frame->m_cameraPos = Vector3{0, -10, 0};
