@@ -36,11 +36,12 @@ constexpr int EXIT_UNSUPPORTED = IMAGE_UNSUPPORTED;
 constexpr int EXIT_DECODE_FAILED = IMAGE_DECODE_FAILED;
 constexpr int EXIT_BAD_ARGUMENT = IMAGE_BAD_ARGUMENT;
 
-void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: imgtool info FILE\n"
-                 "       imgtool convert FILE OUT.png\n"
-                 "       imgtool normalmap HEIGHTMAP OUT.png\n");
+void PrintUsage(std::FILE* to = stderr) {
+    std::fprintf(to,
+                 "usage: imgtool info FILE             format, size, components, mip levels, kind\n"
+                 "       imgtool convert FILE OUT.png  any readable image (DXT decoded) as an 8-bit PNG\n"
+                 "       imgtool normalmap HEIGHTMAP OUT.png\n"
+                 "exit status: 0 success, 1 cannot open, 2 unsupported, 3 decode failed, 4 bad argument\n");
 }
 
 // An Image that frees its buffer.
@@ -216,6 +217,10 @@ int main(int argc, char** argv) {
         return EXIT_BAD_ARGUMENT;
     }
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        PrintUsage(stdout);
+        return EXIT_SUCCESS;
+    }
     if (command == "info" && argc == 3) return Info(argv[2]);
     if (command == "convert" && argc == 4) return Convert(argv[2], argv[3]);
     if (command == "normalmap" && argc == 4) return NormalMap(argv[2], argv[3]);
