@@ -19,7 +19,10 @@ void FrameTest::SetUp() {
     fake::SetProcResolver(recgl::GetProcAddress);
     recgl::SetString(GL_EXTENSIONS, kCompleteGLExtensions);
     fake::SetDisplayModes({fake::Mode(1024, 768, 32, 85)});
+    // Process-wide state of the frame: back to program start.
     CMainFrame::s_recentreToggle = false;
+    CMainFrame::s_frameCount = 0;
+    CMainFrame::s_fpsHistory = FrameRateHistory{};
 }
 
 void FrameTest::TearDown() {

@@ -23,8 +23,6 @@ class SceneTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        CMainFrame::s_frameCount = 0;
-        CMainFrame::s_fpsHistory = FrameRateHistory{};
         MakeFrame();
         ASSERT_NE(frame->m_renderer, nullptr);
     }
