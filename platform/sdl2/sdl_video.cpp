@@ -4,6 +4,9 @@
 // Video starts on first need (a display-mode query, a cursor warp or a window), once. With no
 // X server SDL would quietly fall back to its offscreen driver and the program would run
 // invisibly; that is refused unless SDL_VIDEODRIVER asked for offscreen (as tests do).
+#include <X11/Xlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +94,20 @@ SDL_MessageBoxFlags MessageBoxFlags(UINT type) {
 
 namespace sdl2 {
 
+namespace {
+
+// Xlib's own answer to a lost display connection is exit(), whose exit handlers then talk to the
+// dead connection again (and the GL driver's threads keep running): the process would spin. Say
+// so and end at once instead.
+int OnDisplayLost(Display* /*display*/) {
+    static const char kMessage[] = "waterroom: the connection to the display was lost\n";
+    const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    static_cast<void>(written);
+    _exit(1);
+}
+
+}  // namespace
+
 bool StartVideo() {
     if (s_videoState != VideoState::NotStarted) return s_videoState == VideoState::Running;
     // The application handles focus loss itself; SDL would otherwise minimise a full-screen
@@ -120,6 +137,7 @@ bool StartVideo() {
         Fail(std::string("the GL surface attributes were refused: ") + SDL_GetError());
         return false;
     }
+    if (std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
     SDL_StopTextInput();
     s_videoState = VideoState::Running;
     ApplyCursorState();

@@ -13,7 +13,7 @@ fail() {
 }
 
 cleanup() {
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; fi
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill -9 "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; fi
     stop_x
     rm -rf "$WORK"
 }
@@ -21,7 +21,8 @@ trap cleanup EXIT
 
 # start_program [ENV=VALUE...]: runs the program with the frame log on, stderr to $WORK/stderr.
 start_program() {
-    (cd "$WORK" && env WATERROOM_FRAME_LOG=1 "$@" "$PROGRAM" 2>"$WORK/stderr" >"$WORK/stdout") &
+    # exec: APP_PID is the program itself, so that cleanup can end it.
+    (cd "$WORK" && exec env WATERROOM_FRAME_LOG=1 "$@" "$PROGRAM" 2>"$WORK/stderr" >"$WORK/stdout") &
     APP_PID=$!
 }
 
