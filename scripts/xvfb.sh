@@ -13,7 +13,7 @@ start_xvfb() {
     numberfile="$(mktemp)"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 600); do  # up to 30 s on a loaded machine
         n="$(tr -dc '0-9' <"$numberfile")"
         if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
             rm -f "$numberfile"
@@ -33,8 +33,8 @@ start_xvfb() {
 start_openbox() {
     openbox >/dev/null 2>&1 &
     OPENBOX_PID=$!
-    # openbox is ready once it owns the window-manager selection.
-    for _ in $(seq 1 100); do
+    # openbox is ready once it owns the window-manager selection (up to 30 s on a loaded machine).
+    for _ in $(seq 1 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
     done

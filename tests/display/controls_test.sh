@@ -23,10 +23,12 @@ START='camera 384.0 257.0 -383.0, pitch 30.0, yaw -48.0'
 mark
 wait_until 30 state_matches "$START, fps on, textures off" || fail "not at the start view: $(last_state)"
 
-xdotool keydown Up; sleep 0.5; xdotool keyup Up
+# Held keys act per frame: hold each until the state shows it (frames are slow under load).
+moved() { state_matches 'frames, camera' && ! state_matches "$START"; }
 mark
-wait_until 30 state_matches 'frames, camera' || fail "no progress"
-state_matches "$START" && fail "the up arrow did not move the camera: $(last_state)"
+xdotool keydown Up
+wait_until 30 moved || { xdotool keyup Up; fail "the up arrow did not move the camera: $(last_state)"; }
+xdotool keyup Up
 
 xdotool key space
 mark
@@ -37,9 +39,10 @@ mark
 wait_until 30 state_matches 'fps off, textures on' || fail "D did not show the previews: $(last_state)"
 xdotool key space  # the previews show only with the counter
 
-xdotool keydown Return; sleep 0.3; xdotool keyup Return
 mark
-wait_until 30 state_matches "$START, fps on, textures on" || fail "Enter did not reset the camera: $(last_state)"
+xdotool keydown Return
+wait_until 30 state_matches "$START, fps on, textures on" || { xdotool keyup Return; fail "Enter did not reset the camera: $(last_state)"; }
+xdotool keyup Return
 
 xdotool mousemove_relative -- 40 0
 mark
