@@ -170,4 +170,17 @@ inline unsigned char* MallocCopy(const Bytes& bytes) {
     return p;
 }
 
+// A plain image in a malloc'd buffer, as the image operations take it; freed with the object.
+struct PlainImage {
+    unsigned char* pixels;
+    std::uint32_t width, height;
+    std::int32_t components;
+    PlainImage(const Bytes& data, std::uint32_t w, std::uint32_t h, std::int32_t c)
+        : pixels(MallocCopy(data)), width(w), height(h), components(c) {}
+    ~PlainImage() { std::free(pixels); }
+    PlainImage(const PlainImage&) = delete;
+    PlainImage& operator=(const PlainImage&) = delete;
+    Bytes Data() const { return Bytes(pixels, pixels + std::size_t(width) * height * components); }
+};
+
 }  // namespace dxttest

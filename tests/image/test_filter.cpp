@@ -12,6 +12,7 @@
 #include "tests/image/test_dxt_support.h"
 
 using dxttest::Bytes;
+using Plain = dxttest::PlainImage;
 
 namespace {
 
@@ -21,17 +22,6 @@ int CopyWindow(unsigned char* out, const unsigned char* window, int bytes) {
     return 1;
 }
 
-struct Plain {
-    unsigned char* pixels;
-    std::uint32_t width, height;
-    std::int32_t components;
-    Plain(const Bytes& data, std::uint32_t w, std::uint32_t h, std::int32_t c)
-        : pixels(dxttest::MallocCopy(data)), width(w), height(h), components(c) {}
-    ~Plain() { std::free(pixels); }
-    Plain(const Plain&) = delete;
-    Plain& operator=(const Plain&) = delete;
-    Bytes Data() const { return Bytes(pixels, pixels + std::size_t(width) * height * components); }
-};
 
 // Every pixel's window, computed directly from the edge-mode rules.
 Bytes ExpectedWindows(const Bytes& image, int w, int h, int c, int left, int up, int right,

@@ -10,23 +10,13 @@
 #include "tests/image/test_dxt_support.h"
 
 using dxttest::Bytes;
+using Plain = dxttest::PlainImage;
 
 namespace {
 
-struct Plain {
-    unsigned char* pixels;
-    std::uint32_t width, height;
-    std::int32_t components;
-    Plain(const Bytes& data, std::uint32_t w, std::uint32_t h, std::int32_t c)
-        : pixels(dxttest::MallocCopy(data)), width(w), height(h), components(c) {}
-    ~Plain() { std::free(pixels); }
-    Plain(const Plain&) = delete;
-    Plain& operator=(const Plain&) = delete;
-    int Resize(std::uint32_t w, std::uint32_t h, int mode = RESIZE_BILINEAR) {
-        return ResizeImage(pixels, width, height, components, w, h, mode);
-    }
-    Bytes Data() const { return Bytes(pixels, pixels + std::size_t(width) * height * components); }
-};
+int Resize(Plain& p, std::uint32_t w, std::uint32_t h, int mode = RESIZE_BILINEAR) {
+    return ResizeImage(p.pixels, p.width, p.height, p.components, w, h, mode);
+}
 
 TEST(ResizeImage, BilinearPositionsInFixedPoint) {
     struct Case {
@@ -50,7 +40,7 @@ TEST(ResizeImage, BilinearPositionsInFixedPoint) {
     };
     for (const Case& c : cases) {
         Plain p(c.source, c.w, c.h, 1);
-        ASSERT_EQ(p.Resize(c.newW, c.newH), IMAGE_OK) << c.what;
+        ASSERT_EQ(Resize(p, c.newW, c.newH), IMAGE_OK) << c.what;
         EXPECT_EQ(p.width, c.newW);
         EXPECT_EQ(p.height, c.newH);
         EXPECT_EQ(p.Data(), c.expected) << c.what;
@@ -61,7 +51,7 @@ TEST(ResizeImage, BlendsEveryChannelWithTheSameWeights) {
     // 2 x 2 RGB to 3 x 3: the centre is the mean of the four at (128, 128) for columns, and rows
     // take 255/256 of the lower row in the last output row.
     Plain p({0, 100, 200, 255, 100, 0, 255, 0, 100, 0, 200, 100}, 2, 2, 3);
-    ASSERT_EQ(p.Resize(3, 3), IMAGE_OK);
+    ASSERT_EQ(Resize(p, 3, 3), IMAGE_OK);
     const Bytes d = p.Data();
     EXPECT_EQ(Bytes(d.begin(), d.begin() + 9), (Bytes{0, 100, 200, 127, 100, 100, 255, 100, 0}));
     // Centre: (0 + 255 + 255 + 0) / 4 = 127.5, (100 + 100 + 0 + 200) / 4 = 100, (200 + 0 + 100 +
@@ -72,14 +62,14 @@ TEST(ResizeImage, BlendsEveryChannelWithTheSameWeights) {
 TEST(ResizeImage, RefusesOtherModesAndUnusableSizes) {
     Plain p({1, 2, 3, 4}, 2, 2, 1);
     unsigned char* before = p.pixels;
-    EXPECT_EQ(p.Resize(4, 4, RESIZE_NEAREST), IMAGE_UNSUPPORTED);
-    EXPECT_EQ(p.Resize(4, 4, RESIZE_CUBIC), IMAGE_UNSUPPORTED);
-    EXPECT_EQ(p.Resize(0, 4), IMAGE_BAD_ARGUMENT);
-    EXPECT_EQ(p.Resize(4, RESIZE_MAX_SIDE + 1), IMAGE_BAD_ARGUMENT);
+    EXPECT_EQ(Resize(p, 4, 4, RESIZE_NEAREST), IMAGE_UNSUPPORTED);
+    EXPECT_EQ(Resize(p, 4, 4, RESIZE_CUBIC), IMAGE_UNSUPPORTED);
+    EXPECT_EQ(Resize(p, 0, 4), IMAGE_BAD_ARGUMENT);
+    EXPECT_EQ(Resize(p, 4, RESIZE_MAX_SIDE + 1), IMAGE_BAD_ARGUMENT);
     EXPECT_EQ(p.pixels, before);
     EXPECT_EQ(p.width, 2u);
     Plain none({}, 2, 2, 0);
-    EXPECT_EQ(none.Resize(4, 4), IMAGE_BAD_ARGUMENT);
+    EXPECT_EQ(Resize(none, 4, 4), IMAGE_BAD_ARGUMENT);
 }
 
 }  // namespace
