@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "scene/scene.h"
 
@@ -26,11 +27,44 @@ std::string ExecutableDirectory() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The working directory with a trailing slash; empty when unknown.
+std::string WorkingDirectory() {
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer)) return std::string();
+    std::string path(buffer);
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
 }  // namespace
 
-std::string ResolveTexturePath(const char* path) {
+std::vector<std::string> TexturePathCandidates(const char* path) {
     const std::string relative = WithSlashes(path);
-    if (Exists(relative) || (!relative.empty() && relative[0] == '/')) return relative;
-    const std::string besideProgram = ExecutableDirectory() + relative;
-    return Exists(besideProgram) ? besideProgram : relative;
+    std::vector<std::string> candidates = {relative};
+    if (relative.empty() || relative[0] == '/') return candidates;
+    const std::string programDirectory = ExecutableDirectory();
+    // Run from the program's own directory, both candidates are the same file.
+    if (!programDirectory.empty() && programDirectory != WorkingDirectory()) {
+        candidates.push_back(programDirectory + relative);
+    }
+    return candidates;
+}
+
+std::string ResolveTexturePath(const char* path) {
+    const std::vector<std::string> candidates = TexturePathCandidates(path);
+    for (const std::string& candidate : candidates) {
+        if (Exists(candidate)) return candidate;
+    }
+    return candidates.front();
+}
+
+std::string TextureLoadFailure(const char* path) {
+    const std::vector<std::string> candidates = TexturePathCandidates(path);
+    for (const std::string& candidate : candidates) {
+        if (Exists(candidate)) return "waterroom: cannot read the texture " + candidate;
+    }
+    std::string text = "waterroom: texture not found: " + candidates[0];
+    if (candidates[0][0] != '/') text += " (in the working directory " + WorkingDirectory() + ")";
+    if (candidates.size() > 1) text += ", nor " + candidates[1] + " (beside the program)";
+    return text;
 }
