@@ -2,6 +2,7 @@
 // cooling and phase step, refresh by refresh over the whole texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,10 +65,17 @@ protected:
 };
 
 TEST_F(FireTest, EveryRefreshMatchesTheModel) {
+    // A rand seed whose 128 bytes hold both sides of the seed row's threshold (96 and 97).
     FireModel model;
-    std::srand(5);
-    model.DrawRandomBytes();
-    std::srand(5);  // the generator draws the same bytes on its first refresh
+    unsigned seed = 1;
+    for (;; ++seed) {
+        std::srand(seed);
+        model.DrawRandomBytes();
+        const std::uint8_t* begin = model.randomByte;
+        const std::uint8_t* end = begin + 128;
+        if (std::find(begin, end, 96) != end && std::find(begin, end, 97) != end) break;
+    }
+    std::srand(seed);  // the generator draws the same bytes on its first refresh
 
     int lit = 0;
     for (int n = 1; n <= 200; ++n) {
