@@ -1,0 +1,66 @@
+// The window's off-screen target: a framebuffer object in the window's context with a colour
+// and a depth renderbuffer. Bound for the draw and the read side, it stays bound across the
+// pbuffer passes (each context has its own binding) until it is replaced or deleted.
+#include "platform/sdl2/sdl_internal.h"
+
+namespace sdl2 {
+
+void DeleteOffscreenTarget(RenderingContext* c) {
+    const FramebufferFunctions* fb = Framebuffers();
+    if (!c || !fb || !c->targetFramebuffer) return;
+    fb->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    fb->DeleteFramebuffers(1, &c->targetFramebuffer);
+    fb->DeleteRenderbuffers(1, &c->targetColour);
+    fb->DeleteRenderbuffers(1, &c->targetDepth);
+    c->targetFramebuffer = 0;
+    c->targetColour = 0;
+    c->targetDepth = 0;
+    c->targetWidth = 0;
+    c->targetHeight = 0;
+}
+
+}  // namespace sdl2
+
+namespace {
+
+GLuint MakeRenderbuffer(const sdl2::FramebufferFunctions& fb, GLenum format, int width, int height) {
+    GLuint renderbuffer = 0;
+    fb.GenRenderbuffers(1, &renderbuffer);
+    fb.BindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    fb.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    fb.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    return renderbuffer;
+}
+
+}  // namespace
+
+BOOL SetOffscreenTarget(HDC dc, int width, int height) {
+    RenderingContext* c = sdl2::CurrentContext();
+    DeviceContext* d = sdl2::FindDC(dc);
+    // Only the window's own context, current on that window's DC.
+    if (!c || !d || !d->window || c->pbuffer || c->forPbuffer || wglGetCurrentDC() != dc) return FALSE;
+    if (width == 0 && height == 0) {
+        sdl2::DeleteOffscreenTarget(c);
+        return TRUE;
+    }
+    if (width < 1 || height < 1 || width > sdl2::kMaxPbufferSize || height > sdl2::kMaxPbufferSize) {
+        return FALSE;
+    }
+    const sdl2::FramebufferFunctions* fb = sdl2::Framebuffers();
+    if (!fb) return FALSE;
+    sdl2::DeleteOffscreenTarget(c);
+    c->targetColour = MakeRenderbuffer(*fb, GL_RGBA8, width, height);
+    c->targetDepth = MakeRenderbuffer(*fb, GL_DEPTH_COMPONENT24, width, height);
+    fb->GenFramebuffers(1, &c->targetFramebuffer);
+    fb->BindFramebuffer(GL_FRAMEBUFFER, c->targetFramebuffer);
+    fb->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->targetColour);
+    fb->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->targetDepth);
+    c->targetWidth = width;
+    c->targetHeight = height;
+    if (fb->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        sdl2::DeleteOffscreenTarget(c);
+        return FALSE;
+    }
+    glViewport(0, 0, width, height);
+    return TRUE;
+}
