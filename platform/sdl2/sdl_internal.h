@@ -73,7 +73,7 @@ struct RenderingContext {
     // A window context's off-screen target (SetOffscreenTarget): drawn into instead of the window.
     GLuint targetFramebuffer = 0;
     GLuint targetColour = 0;  // RGBA8 renderbuffer
-    GLuint targetDepth = 0;   // 24-bit depth renderbuffer
+    GLuint targetDepth = 0;   // 24-bit depth + 8-bit stencil renderbuffer, as the window has
     int targetWidth = 0;
     int targetHeight = 0;
 };
