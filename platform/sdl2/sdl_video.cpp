@@ -72,7 +72,8 @@ bool SetSurfaceAttributes() {
 }
 
 // Ends the processes a thread of this process started (the message box SDL shows in a child
-// process of its own), by their ids as the kernel lists them.
+// process of its own), by their ids as the kernel lists them. SIGKILL: a forked child has this
+// process's handlers, which only take note of SIGTERM.
 // Returns how many were asked to end.
 int EndChildrenOf(pid_t thread) {
     const std::string path = "/proc/self/task/" + std::to_string(thread) + "/children";
@@ -81,7 +82,7 @@ int EndChildrenOf(pid_t thread) {
     int ended = 0;
     long pid = 0;
     while (std::fscanf(list, "%ld", &pid) == 1) {
-        if (pid > 0 && kill(static_cast<pid_t>(pid), SIGTERM) == 0) ++ended;
+        if (pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0) ++ended;
     }
     std::fclose(list);
     return ended;
