@@ -3,13 +3,18 @@
 // shapes (sides of 1 and 2, odd sizes, wide and tall), grey and RGB; the bytes must be identical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "image/filter.h"
 #include "image/image.h"
 #include "image/normal_map.h"
+#include "image/normal_map_rows.h"
 #include "tests/image/test_dxt_support.h"
 
 using dxttest::Bytes;
@@ -76,6 +81,40 @@ TEST(NormalMapIdentity, RgbMapsMatchTheirGreyPlaneThroughTheFilterDriver) {
             (77u * rgb[3 * i] + 151u * rgb[3 * i + 1] + 28u * rgb[3 * i + 2] + 128u) >> 8);
     }
     EXPECT_EQ(FastNormalMap(rgb, w, h, 3), GenericNormalMap(grey, w, h));
+}
+
+// Every pair of Sobel sums a window can give (each in -1020..1020), against the kernel's rule
+// written out as it stands: the double-precision square root, truncation, and the three shifted
+// sums. The pairs go in runs of 1 to 23 so that every lane of a wide step and the scalar
+// remainder meet every value.
+TEST(NormalMapIdentity, EveryPairOfSobelSumsEncodesAsTheKernelRuleDoes) {
+    constexpr int LIMIT = 1020;
+    std::vector<std::int16_t> gx, gy;
+    for (int x = -LIMIT; x <= LIMIT; ++x) {
+        for (int y = -LIMIT; y <= LIMIT; ++y) {
+            gx.push_back(static_cast<std::int16_t>(x));
+            gy.push_back(static_cast<std::int16_t>(y));
+        }
+    }
+    Bytes fast(gx.size() * 3 + 1, 0xAB);  // one guard byte
+    for (std::size_t i = 0, run = 1; i < gx.size(); i += run, run = run % 23 + 1) {
+        const std::size_t n = std::min(run, gx.size() - i);
+        EncodeSobelNormals(gx.data() + i, gy.data() + i, n, fast.data() + 3 * i);
+    }
+    EXPECT_EQ(fast.back(), 0xAB) << "wrote past the last pixel";
+    int mismatches = 0;
+    for (std::size_t i = 0; i < gx.size() && mismatches < 5; ++i) {
+        const int x = gx[i], y = gy[i];
+        const int g =
+            static_cast<int>(1044480.0 / std::sqrt(static_cast<double>(x * x + y * y + 65536)));
+        const unsigned char expected[3] = {static_cast<unsigned char>((g * x + 0xFF000) >> 13),
+                                           static_cast<unsigned char>((g * y + 0xFF000) >> 13),
+                                           static_cast<unsigned char>((g + 4080) >> 5)};
+        if (std::memcmp(expected, fast.data() + 3 * i, 3) != 0) {
+            ++mismatches;
+            ADD_FAILURE() << "gx " << x << " gy " << y;
+        }
+    }
 }
 
 }  // namespace
