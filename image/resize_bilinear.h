@@ -10,3 +10,8 @@
 void ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
                       std::size_t components, unsigned char* out, std::uint32_t newWidth,
                       std::uint32_t newHeight);
+
+// The widest vector instructions ResampleBilinear uses: by default the widest the processor has
+// (AVX2 or SSE2). Tests narrow it to check every path against the rule; all give the same bytes.
+enum class ResampleVectors { None, Sse2, Widest };
+void SetResampleVectorsForTesting(ResampleVectors vectors);

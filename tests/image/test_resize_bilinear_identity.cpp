@@ -1,6 +1,7 @@
 // The bilinear resize against a plain copy of its fixed-point rule, one output byte at a time, on
 // seeded random images of many shapes: both directions, odd sizes, sides of 1, one to five
-// channels, and the sizes the upload meets. Any faster form must give these bytes exactly.
+// channels, and the sizes the upload meets; through each vector path (none, SSE2, and the widest
+// the processor has). Any faster form must give these bytes exactly.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "image/image.h"
 #include "image/resize.h"
+#include "image/resize_bilinear.h"
 #include "tests/image/test_dxt_support.h"
 
 using dxttest::Bytes;
@@ -49,13 +51,26 @@ Bytes OracleBilinear(const Bytes& src, std::uint32_t w, std::uint32_t h, std::ui
     return out;
 }
 
+// Runs `check` once per vector path, and leaves the default behind.
+template <typename Check>
+void ForEachVectorPath(Check check) {
+    for (ResampleVectors vectors : {ResampleVectors::None, ResampleVectors::Sse2, ResampleVectors::Widest}) {
+        SetResampleVectorsForTesting(vectors);
+        SCOPED_TRACE(vectors == ResampleVectors::None   ? "no vectors"
+                     : vectors == ResampleVectors::Sse2 ? "SSE2"
+                                                        : "widest vectors");
+        check();
+    }
+    SetResampleVectorsForTesting(ResampleVectors::Widest);
+}
+
 Bytes RandomBytes(std::size_t n, std::mt19937& rng) {
     Bytes b(n);
     for (auto& v : b) v = static_cast<std::uint8_t>(rng());
     return b;
 }
 
-TEST(ResizeBilinear, GivesTheFixedPointRuleByteForByte) {
+void CheckShapes() {
     struct Shape {
         std::uint32_t w, h, newW, newH;
     };
@@ -82,9 +97,11 @@ TEST(ResizeBilinear, GivesTheFixedPointRuleByteForByte) {
     }
 }
 
+TEST(ResizeBilinear, GivesTheFixedPointRuleByteForByte) { ForEachVectorPath(CheckShapes); }
+
 // Extremes of every weight: all 0, all 255, and alternating 0 / 255 pixels, so that each of the
 // four products reaches its largest value (no sum may overflow or lose a bit).
-TEST(ResizeBilinear, ExtremeValuesKeepTheRule) {
+void CheckExtremes() {
     for (std::uint32_t c : {1u, 3u, 4u}) {
         for (int pattern = 0; pattern < 3; ++pattern) {
             const std::uint32_t w = 29, h = 23;
@@ -106,5 +123,7 @@ TEST(ResizeBilinear, ExtremeValuesKeepTheRule) {
         }
     }
 }
+
+TEST(ResizeBilinear, ExtremeValuesKeepTheRule) { ForEachVectorPath(CheckExtremes); }
 
 }  // namespace
