@@ -29,6 +29,15 @@
 #else
 #define NORMAL_MAP_SSE2 0
 #endif
+// AVX2 is chosen at run time, where the processor has it (GCC and Clang on x86-64). Its square
+// roots and quotients are correctly rounded as SSE2's are, so both give the same lanes.
+#if NORMAL_MAP_SSE2 && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define NORMAL_MAP_AVX2 1
+#define NORMAL_MAP_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define NORMAL_MAP_AVX2 0
+#endif
 
 namespace {
 
@@ -119,6 +128,77 @@ inline void EncodePixels8(const std::int16_t* gxIn, const std::int16_t* gyIn, un
     _mm_storeh_pi(reinterpret_cast<__m64*>(out + 18), _mm_castsi128_ps(second));
 }
 
+#if NORMAL_MAP_AVX2
+
+// LengthScale4 for eight lanes.
+NORMAL_MAP_TARGET_AVX2 inline __m256i LengthScale8(__m256i gx, __m256i gy, __m256i q) {
+    const __m256 quotient = _mm256_div_ps(_mm256_set1_ps(static_cast<float>(NORMAL_SCALE)),
+                                          _mm256_sqrt_ps(_mm256_cvtepi32_ps(q)));
+    __m256i g = _mm256_cvttps_epi32(quotient);
+    const __m256 fraction = _mm256_sub_ps(quotient, _mm256_cvtepi32_ps(g));
+    const __m256 nearInteger = _mm256_or_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.001f), _CMP_LT_OQ),
+                                            _mm256_cmp_ps(fraction, _mm256_set1_ps(0.999f), _CMP_GT_OQ));
+    const int uncertain = _mm256_movemask_ps(nearInteger);
+    if (uncertain != 0) {
+        alignas(32) std::int32_t lanes[8], x[8], y[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), g);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(x), gx);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(y), gy);
+        for (int k = 0; k < 8; ++k) {
+            if (uncertain & (1 << k)) lanes[k] = LengthScale(x[k], y[k]);
+        }
+        g = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+    }
+    return g;
+}
+
+// EncodePixels8 for sixteen pixels; writes 50 bytes at out, the last two on the next pixel. The
+// 16-bit unpacks work within 128-bit lanes, so the low halves hold pixels 0-3 and 8-11, the high
+// ones 4-7 and 12-15; packing puts them back in order.
+NORMAL_MAP_TARGET_AVX2 void EncodePixels16(const std::int16_t* gxIn, const std::int16_t* gyIn,
+                                           unsigned char* out) {
+    const __m256i gx16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(gxIn));
+    const __m256i gy16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(gyIn));
+    const __m256i pairsLo = _mm256_unpacklo_epi16(gx16, gy16);
+    const __m256i pairsHi = _mm256_unpackhi_epi16(gx16, gy16);
+    const __m256i bias = _mm256_set1_epi32(65536);
+    const __m256i qLo = _mm256_add_epi32(_mm256_madd_epi16(pairsLo, pairsLo), bias);
+    const __m256i qHi = _mm256_add_epi32(_mm256_madd_epi16(pairsHi, pairsHi), bias);
+    const __m256i gLo = LengthScale8(_mm256_srai_epi32(_mm256_unpacklo_epi16(gx16, gx16), 16),
+                                     _mm256_srai_epi32(_mm256_unpacklo_epi16(gy16, gy16), 16), qLo);
+    const __m256i gHi = LengthScale8(_mm256_srai_epi32(_mm256_unpackhi_epi16(gx16, gx16), 16),
+                                     _mm256_srai_epi32(_mm256_unpackhi_epi16(gy16, gy16), 16), qHi);
+    const __m256i g16 = _mm256_packs_epi32(gLo, gHi);
+    const __m256i gPairsLo = _mm256_unpacklo_epi16(g16, _mm256_set1_epi16(32));
+    const __m256i gPairsHi = _mm256_unpackhi_epi16(g16, _mm256_set1_epi16(32));
+    const __m256i rounding = _mm256_set1_epi16(32640);
+    const __m256i red = _mm256_packs_epi32(
+        _mm256_srai_epi32(_mm256_madd_epi16(gPairsLo, _mm256_unpacklo_epi16(gx16, rounding)), 13),
+        _mm256_srai_epi32(_mm256_madd_epi16(gPairsHi, _mm256_unpackhi_epi16(gx16, rounding)), 13));
+    const __m256i green = _mm256_packs_epi32(
+        _mm256_srai_epi32(_mm256_madd_epi16(gPairsLo, _mm256_unpacklo_epi16(gy16, rounding)), 13),
+        _mm256_srai_epi32(_mm256_madd_epi16(gPairsHi, _mm256_unpackhi_epi16(gy16, rounding)), 13));
+    const __m256i blue = _mm256_srli_epi16(_mm256_add_epi16(g16, _mm256_set1_epi16(4080)), 5);
+    const __m256i redGreen = _mm256_or_si256(red, _mm256_slli_epi16(green, 8));
+    const __m256i low24 = _mm256_set1_epi64x(0x0000000000FFFFFFLL);
+    const __m256i next24 = _mm256_set1_epi64x(0x0000FFFFFF000000LL);
+    const __m256i words[2] = {_mm256_unpacklo_epi16(redGreen, blue),   // 0-3, 8-11
+                              _mm256_unpackhi_epi16(redGreen, blue)};  // 4-7, 12-15
+    alignas(32) unsigned char squeezed[2][32];
+    for (int k = 0; k < 2; ++k) {
+        const __m256i packed = _mm256_or_si256(_mm256_and_si256(words[k], low24),
+                                               _mm256_and_si256(_mm256_srli_epi64(words[k], 8), next24));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(squeezed[k]), packed);
+    }
+    // Each 8-byte group holds two pixels in its low six bytes.
+    const unsigned char* groups[8] = {squeezed[0],      squeezed[0] + 8,  squeezed[1],
+                                      squeezed[1] + 8,  squeezed[0] + 16, squeezed[0] + 24,
+                                      squeezed[1] + 16, squeezed[1] + 24};
+    for (int k = 0; k < 8; ++k) std::memcpy(out + 6 * k, groups[k], 8);
+}
+
+#endif
+
 #endif
 
 }  // namespace
@@ -127,8 +207,13 @@ void EncodeSobelNormals(const std::int16_t* gx, const std::int16_t* gy, std::siz
                         unsigned char* out) {
     std::size_t i = 0;
 #if NORMAL_MAP_SSE2
-    // Eight at a time while the two extra bytes land on a pixel still to come; the last one to
-    // eight through scratch space.
+    // Sixteen (AVX2) or eight at a time while the two extra bytes land on a pixel still to come;
+    // the last one to eight through scratch space.
+#if NORMAL_MAP_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        for (; i + 16 < count; i += 16) EncodePixels16(gx + i, gy + i, out + 3 * i);
+    }
+#endif
     for (; i + 8 < count; i += 8) EncodePixels8(gx + i, gy + i, out + 3 * i);
     if (i < count) {
         const std::size_t n = count - i;

@@ -85,8 +85,8 @@ TEST(NormalMapIdentity, RgbMapsMatchTheirGreyPlaneThroughTheFilterDriver) {
 
 // Every pair of Sobel sums a window can give (each in -1020..1020), against the kernel's rule
 // written out as it stands: the double-precision square root, truncation, and the three shifted
-// sums. The pairs go in runs of 1 to 23 so that every lane of a wide step and the scalar
-// remainder meet every value.
+// sums. The pairs go in runs of 1 to 40 so that the wide steps (sixteen and eight at a time) and
+// the remainder all meet the values in every lane.
 TEST(NormalMapIdentity, EveryPairOfSobelSumsEncodesAsTheKernelRuleDoes) {
     constexpr int LIMIT = 1020;
     std::vector<std::int16_t> gx, gy;
@@ -97,7 +97,7 @@ TEST(NormalMapIdentity, EveryPairOfSobelSumsEncodesAsTheKernelRuleDoes) {
         }
     }
     Bytes fast(gx.size() * 3 + 1, 0xAB);  // one guard byte
-    for (std::size_t i = 0, run = 1; i < gx.size(); i += run, run = run % 23 + 1) {
+    for (std::size_t i = 0, run = 1; i < gx.size(); i += run, run = run % 40 + 1) {
         const std::size_t n = std::min(run, gx.size() - i);
         EncodeSobelNormals(gx.data() + i, gy.data() + i, n, fast.data() + 3 * i);
     }
