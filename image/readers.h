@@ -26,7 +26,7 @@ struct ReadLimits {
 };
 constexpr ReadLimits IMAGE_READ_DEFAULT_LIMITS{16384, std::size_t{256} << 20};
 
-// Waiting for their readers: these answer IMAGE_UNSUPPORTED for now (unsupported_readers.cpp).
+// Waiting for their readers: these answer IMAGE_UNSUPPORTED for now (unsupported_readers.cpp, gif_image_stub.cpp).
 int ReadTGA(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
 int ReadPCX(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
