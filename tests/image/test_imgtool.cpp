@@ -211,7 +211,7 @@ TEST(Imgtool, NormalmapWritesWhatMakeNormalMapMakes) {
               IMAGE_OK);
     std::uint32_t flags = 0;
     ASSERT_TRUE(MakeNormalMap(expected.pixels, expected.width, expected.height, expected.components,
-                              flags));
+                              expected.format, flags));
     int w = 0, h = 0;
     EXPECT_EQ(ReadBack(dir.File("normals.png"), 3, w, h), expected.Plain());
     EXPECT_EQ(w, 9);
