@@ -364,8 +364,8 @@ TEST_F(TextureTest, OperationsByHandleForwardAndRefuseUnknownHandles) {
 TEST_F(TextureTest, MakeNormalMapRefusesALoadedCompressedImageAtBothEntryPoints) {
     readtest::TempDir dir;
     const readtest::Bytes blocks = readtest::Pattern(16 * 16 / 2);
-    ASSERT_TRUE(readtest::WriteFile(dir.File("colour.dds"),
-                                    readtest::MakeDDS(16, 16, readtest::FourCC("DXT1"), 1, blocks)));
+    ASSERT_TRUE(readtest::WriteFile(
+        dir.File("colour.dds"), readtest::MakeDDS(16, 16, readtest::FourCC("DXT1"), 1, blocks)));
     const std::string path = dir.File("colour.dds");
 
     Texture2D direct;
