@@ -14,5 +14,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATERROOM_TESTS=ON \
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 # The output ends with the tests that did not run, each with its reason, and the pass/fail line.
-ctest --output-on-failure -j"${WATERROOM_TEST_JOBS:-4}" "$@" | "$root/scripts/ctest-report.sh" "$build"
+ctest --output-on-failure -j"${WATERROOM_TEST_JOBS:-4}" "$@" 2>&1 | "$root/scripts/ctest-report.sh" "$build"
 exit "${PIPESTATUS[0]}"
