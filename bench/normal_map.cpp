@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/filter.h"
+#include "image/image.h"
 #include "image/normal_map.h"
 
 namespace {
@@ -54,9 +55,9 @@ void TimeOnCopies(benchmark::State& state, Run run) {
 
 void BM_MakeNormalMap(benchmark::State& state) {
     TimeOnCopies(state, [](unsigned char*& pixels) {
-        std::uint32_t width = BENCH_SIDE, height = BENCH_SIDE, flags = 0;
+        std::uint32_t width = BENCH_SIDE, height = BENCH_SIDE, format = IMAGE_PLAIN, flags = 0;
         std::int32_t components = 1;
-        MakeNormalMap(pixels, width, height, components, flags);
+        MakeNormalMap(pixels, width, height, components, format, flags);
     });
 }
 BENCHMARK(BM_MakeNormalMap)->Unit(benchmark::kMillisecond);

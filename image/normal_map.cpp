@@ -26,8 +26,10 @@ int NormalMapKernel(unsigned char* out, const unsigned char* window, int /*userD
 }
 
 bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                   std::int32_t& components, std::uint32_t& mipFlags) {
+                   std::int32_t& components, std::uint32_t& format, std::uint32_t& mipFlags) {
     if (pixels == nullptr || width == 0 || height == 0) return false;
+    // Compressed blocks hold far fewer bytes than width x height x components.
+    if (ImageKind(format) != IMAGE_PLAIN) return false;
     if (components != 1 && components != 3) return false;
 
     // Read a grey copy (or the caller's grey buffer) so that a failure leaves the texture untouched.
@@ -41,6 +43,7 @@ bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& 
     std::free(pixels);
     pixels = normals;
     components = 3;
+    format = IMAGE_PLAIN;
     mipFlags |= MIP_NORMAL_MAP;
     return true;
 }

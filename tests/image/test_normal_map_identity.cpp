@@ -32,8 +32,8 @@ Bytes GenericNormalMap(const Bytes& grey, std::uint32_t w, std::uint32_t h) {
 
 Bytes FastNormalMap(const Bytes& source, std::uint32_t w, std::uint32_t h, std::int32_t c) {
     Plain p(source, w, h, c);
-    std::uint32_t flags = 0;
-    EXPECT_TRUE(MakeNormalMap(p.pixels, p.width, p.height, p.components, flags));
+    std::uint32_t format = IMAGE_PLAIN, flags = 0;
+    EXPECT_TRUE(MakeNormalMap(p.pixels, p.width, p.height, p.components, format, flags));
     EXPECT_EQ(p.components, 3);
     return p.Data();
 }
