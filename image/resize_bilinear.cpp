@@ -4,9 +4,9 @@
 // blends two source rows. Neighbours that lie outside the image carry weight 0 and are replaced by
 // the pixel itself, so nothing outside the buffer is read.
 //
-// Three- and four-byte pixels take an SSE2 path for the columns whose two neighbours are adjacent
-// and whose 8-byte load stays inside the row (all but the last column or so); it gives the same
-// integers as the four-term sum. The sum factors exactly into a vertical and a horizontal step:
+// Three- and four-byte pixels take a vector path (SSE2, or AVX2 with two pixels per instruction)
+// for the columns whose two neighbours are adjacent and whose 8-byte load stays inside the row
+// (all but the last column or so); it gives the same integers as the four-term sum. The sum factors exactly into a vertical and a horizontal step:
 //   v = top (256 - fy) + bottom fy            (at most 255 x 256, so 16 bits hold it exactly)
 //   out = (v0 (256 - fx) + v1 fx) >> 16        (v0, v1 the two columns' v)
 // The horizontal step is a signed 16-bit multiply-add with v offset by -32768: since the weights
@@ -35,12 +35,14 @@ namespace {
 ResampleVectors s_vectors = ResampleVectors::Widest;
 
 #if RESIZE_AVX2
-bool UseAvx2() { return s_vectors == ResampleVectors::Widest && __builtin_cpu_supports("avx2"); }
+[[maybe_unused]] bool UseAvx2() {
+    return s_vectors == ResampleVectors::Widest && __builtin_cpu_supports("avx2");
+}
 #else
-bool UseAvx2() { return false; }
+[[maybe_unused]] bool UseAvx2() { return false; }
 #endif
 
-bool UseSse2() { return RESIZE_SSE2 && s_vectors != ResampleVectors::None; }
+[[maybe_unused]] bool UseSse2() { return RESIZE_SSE2 && s_vectors != ResampleVectors::None; }
 
 struct Tap {
     std::size_t first;     // source index (pixels)
@@ -261,7 +263,7 @@ void ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uin
         fastColumns.offsets[x] = columns[x].first * c;
         for (int k = 0; k < 4; ++k) fastColumns.weights[4 * x + k] = (fx << 16) | (256 - fx);
     }
-    const bool avx2 = UseAvx2();
+    [[maybe_unused]] const bool avx2 = UseAvx2();
 #else
     const std::size_t fast = 0;
 #endif
