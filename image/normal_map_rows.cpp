@@ -42,13 +42,14 @@
 namespace {
 
 constexpr double NORMAL_SCALE = 1044480.0;  // 255 x 4096
-constexpr int NORMAL_ROUNDING = 0xFF000;    // 127.5 x 8192
 
 inline int LengthScale(int gx, int gy) {
     return static_cast<int>(NORMAL_SCALE / std::sqrt(static_cast<double>(gx * gx + gy * gy + 65536)));
 }
 
 #if !NORMAL_MAP_SSE2
+constexpr int NORMAL_ROUNDING = 0xFF000;  // 127.5 x 8192
+
 inline void EncodeOne(int gx, int gy, unsigned char* out) {
     const int g = LengthScale(gx, gy);
     out[0] = static_cast<unsigned char>((g * gx + NORMAL_ROUNDING) >> 13);
@@ -201,6 +202,28 @@ NORMAL_MAP_TARGET_AVX2 void EncodePixels16(const std::int16_t* gxIn, const std::
 
 #endif
 
+// The Sobel sums of one row from its three source rows (edges clamped); v and d are scratch rows of
+// w + 2. Plain loops, which the compiler vectorises; where the processor has AVX2 a clone built for
+// it runs instead (integer arithmetic, so the same sums).
+#if NORMAL_MAP_AVX2
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SobelRow(const unsigned char* up, const unsigned char* mid, const unsigned char* down,
+              std::size_t w, std::int16_t* v, std::int16_t* d, std::int16_t* gx, std::int16_t* gy) {
+    for (std::size_t x = 0; x < w; ++x) {
+        v[x + 1] = static_cast<std::int16_t>(up[x] + 2 * mid[x] + down[x]);
+        d[x + 1] = static_cast<std::int16_t>(up[x] - down[x]);
+    }
+    v[0] = v[1];
+    d[0] = d[1];
+    v[w + 1] = v[w];
+    d[w + 1] = d[w];
+    for (std::size_t x = 0; x < w; ++x) {
+        gx[x] = static_cast<std::int16_t>(v[x] - v[x + 2]);
+        gy[x] = static_cast<std::int16_t>(d[x] + 2 * d[x + 1] + d[x + 2]);
+    }
+}
+
 }  // namespace
 
 void EncodeSobelNormals(const std::int16_t* gx, const std::int16_t* gy, std::size_t count,
@@ -242,18 +265,7 @@ unsigned char* NormalMapOfGreyPlane(const unsigned char* grey, std::uint32_t wid
         const unsigned char* up = grey + (y > 0 ? y - 1 : 0) * w;
         const unsigned char* mid = grey + std::size_t{y} * w;
         const unsigned char* down = grey + (y + 1 < height ? y + 1 : y) * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            v[x + 1] = static_cast<std::int16_t>(up[x] + 2 * mid[x] + down[x]);
-            d[x + 1] = static_cast<std::int16_t>(up[x] - down[x]);
-        }
-        v[0] = v[1];
-        d[0] = d[1];
-        v[w + 1] = v[w];
-        d[w + 1] = d[w];
-        for (std::size_t x = 0; x < w; ++x) {
-            gx[x] = static_cast<std::int16_t>(v[x] - v[x + 2]);
-            gy[x] = static_cast<std::int16_t>(d[x] + 2 * d[x + 1] + d[x + 2]);
-        }
+        SobelRow(up, mid, down, w, v.data(), d.data(), gx.data(), gy.data());
         EncodeSobelNormals(gx.data(), gy.data(), w, out + std::size_t{y} * w * 3);
     }
     return out;
