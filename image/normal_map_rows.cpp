@@ -7,8 +7,8 @@
 // Encoding: the kernel's g = trunc(1044480 / sqrt(q)), q = gx^2 + gy^2 + 65536, is taken in
 // double precision, which always gives the exact floor: 1044480 / sqrt(q) is an integer only when
 // it is computed exactly, and otherwise lies at least 1e-14 of its size from every integer, far
-// beyond the rounding of two double operations. With SSE2 the quotient is computed for four pixels
-// at once in single precision (q < 2^24 is exact; two correctly rounded operations leave it within
+// beyond the rounding of two double operations. With SSE2 (AVX2) the quotient is computed for four
+// (eight) pixels at once in single precision (q < 2^24 is exact; two correctly rounded operations leave it within
 // 5e-4 of the exact value, which is below 4081). Where its fraction is within 0.001 of an integer
 // the lane is recomputed in double precision as the kernel does; elsewhere the truncation of the
 // float is the exact floor too. The bytes (g gx + 0xFF000) >> 13 come from one 16-bit multiply-add
