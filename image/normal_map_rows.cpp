@@ -8,12 +8,12 @@
 // double precision, which always gives the exact floor: 1044480 / sqrt(q) is an integer only when
 // it is computed exactly, and otherwise lies at least 1e-14 of its size from every integer, far
 // beyond the rounding of two double operations. With SSE2 (AVX2) the quotient is computed for four
-// (eight) pixels at once in single precision (q < 2^24 is exact; two correctly rounded operations leave it within
-// 5e-4 of the exact value, which is below 4081). Where its fraction is within 0.001 of an integer
-// the lane is recomputed in double precision as the kernel does; elsewhere the truncation of the
-// float is the exact floor too. The bytes (g gx + 0xFF000) >> 13 come from one 16-bit multiply-add
-// (g x gx + 32 x 32640); g fits 16 bits. The exhaustive test over every (gx, gy) pair holds all
-// this to the kernel's rule.
+// (eight) pixels at once in single precision (q < 2^24 is exact; two correctly rounded operations
+// leave it within 5e-4 of the exact value, which is below 4081). Where its fraction is within
+// 0.001 of an integer the lane is recomputed in double precision as the kernel does; elsewhere the
+// truncation of the float is the exact floor too. The bytes (g gx + 0xFF000) >> 13 come from one
+// 16-bit multiply-add (g x gx + 32 x 32640); g fits 16 bits. The exhaustive test over every
+// (gx, gy) pair holds all this to the kernel's rule.
 #include "image/normal_map_rows.h"
 
 #include <cmath>
