@@ -49,4 +49,12 @@ for options in "--frames 3" "--camera 1,2,3,4,5" "--size 640x480" "--capture out
     [ "$status" -eq 2 ] || fail "'$options' exited with $status, not 2"
     grep -q '^usage: waterroom' "$WORK/stderr" || fail "'$options': no usage"
 done
+
+# No X server at DISPLAY: the reason and what works instead, without other drivers' noise first.
+status=0
+(cd "$WORK" && env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=:31999 "$PROGRAM" 2>"$WORK/stderr") || status=$?
+[ "$status" -eq 1 ] || fail "without an X server: exit status $status"
+grep -q 'no X server answers at DISPLAY=:31999' "$WORK/stderr" || fail "no reason given without an X server"
+grep -q 'scripts/run-demo.sh' "$WORK/stderr" || fail "without an X server: nothing said about what works instead"
+grep -q 'XDG_RUNTIME_DIR' "$WORK/stderr" && fail "another video driver's complaint came first: $(head -n 1 "$WORK/stderr")"
 echo "PASS: captures match the references, on any screen and window manager"
