@@ -2,16 +2,14 @@
 // image, each beside OpenCV's single-thread counterpart (GaussianBlur 3 x 3, medianBlur 3, resize
 // with INTER_CUBIC) in the same run. Rounding differs between the two; only the times compare.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <random>
-#include <vector>
-
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <random>
+#include <vector>
 
 #include "image/filter.h"
 #include "image/kernels.h"

@@ -64,8 +64,7 @@ int InsertConstantChannel(unsigned char*& pixels, std::uint32_t& width, std::uin
         SetImageFailureReason("channel value %d outside 0 to 255", value);
         return IMAGE_BAD_ARGUMENT;
     }
-    return Insert(pixels, width, height, components, nullptr, static_cast<unsigned char>(value),
-                  k);
+    return Insert(pixels, width, height, components, nullptr, static_cast<unsigned char>(value), k);
 }
 
 int RemoveChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.2831855;
-constexpr double kHueStepsPerRadian = 40.58451;  // 255 / 2 pi
+constexpr double kHueStepsPerRadian = 40.58451;      // 255 / 2 pi
 constexpr double kRadiansPerHalfStep = 0.012319972;  // pi / 255, per step of 2H
 constexpr double kTanScale = 147.80167;              // 256 / sqrt(3)
 
@@ -31,9 +31,8 @@ void PixelToHSI(unsigned char* p) {
     const int spread = (r - g) * (r - g) + (r - b) * (g - b);  // 0 only for grey
     if (spread > 0) {
         // Rounding can push the quotient a hair beyond 1 in magnitude, where acos has no value.
-        const double q =
-            std::clamp((2.0 * r - g - b) / (2.0 * std::sqrt(static_cast<double>(spread))), -1.0,
-                       1.0);
+        const double q = std::clamp(
+            (2.0 * r - g - b) / (2.0 * std::sqrt(static_cast<double>(spread))), -1.0, 1.0);
         double theta = std::acos(q);
         if (b > g) theta = kTwoPi - theta;
         hue = std::min(static_cast<int>(theta * kHueStepsPerRadian + 0.5), 255);
@@ -102,7 +101,9 @@ int StretchContrast(unsigned char*& pixels, std::uint32_t& width, std::uint32_t&
     const int lo = *range.first, hi = *range.second;
     if (lo == hi || hi - lo == 255) return IMAGE_OK;
     unsigned char table[256];
-    for (int v = lo; v <= hi; ++v) table[v] = static_cast<unsigned char>((v - lo) * 255 / (hi - lo));
+    for (int v = lo; v <= hi; ++v) {
+        table[v] = static_cast<unsigned char>((v - lo) * 255 / (hi - lo));
+    }
     for (std::size_t i = 0; i < n; ++i) pixels[i] = table[pixels[i]];
     return IMAGE_OK;
 }

@@ -64,7 +64,9 @@ int TransposeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& 
     // Output row x holds input column x.
     for (std::size_t y = 0; y < height; ++y) {
         const unsigned char* src = pixels + y * width * c;
-        for (std::size_t x = 0; x < width; ++x) std::memcpy(out + (x * height + y) * c, src + x * c, c);
+        for (std::size_t x = 0; x < width; ++x) {
+            std::memcpy(out + (x * height + y) * c, src + x * c, c);
+        }
     }
     std::free(pixels);
     pixels = out;
@@ -106,7 +108,8 @@ int RotateImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
             const std::int64_t u = (x2 * c - y2 * s + ((w - 1) << 10)) >> 1;
             const std::int64_t v = (x2 * s + y2 * c + ((h - 1) << 10)) >> 1;
             if (u < 0 || v < 0 || u > maxU || v > maxV) continue;  // black
-            const auto iu = static_cast<std::size_t>(u >> 10), iv = static_cast<std::size_t>(v >> 10);
+            const auto iu = static_cast<std::size_t>(u >> 10);
+            const auto iv = static_cast<std::size_t>(v >> 10);
             const std::int64_t fu = u & 1023, fv = v & 1023;
             const unsigned char* p00 = pixels + iv * stride + iu * cc;
             const unsigned char* p10 = fu != 0 ? p00 + cc : p00;

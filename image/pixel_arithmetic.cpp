@@ -49,8 +49,9 @@ int AddImages(unsigned char* a, const unsigned char* b, std::int32_t components,
 
 int SubtractImages(unsigned char* a, const unsigned char* b, std::int32_t components,
                    std::uint32_t width, std::uint32_t height) {
-    return Combine(a, b, components, width, height,
-                   [](unsigned x, unsigned y) { return static_cast<unsigned char>(x > y ? x - y : 0); });
+    return Combine(a, b, components, width, height, [](unsigned x, unsigned y) {
+        return static_cast<unsigned char>(x > y ? x - y : 0);
+    });
 }
 
 int MultiplyImages(unsigned char* a, const unsigned char* b, std::int32_t components,

@@ -59,17 +59,20 @@ inline Bytes Filter(const std::string& name, const Bytes& rgb, int width, int he
                 for (int i = 0; i < 3; ++i) {
                     for (int j = 0; j < 3; ++j) {
                         w[i][j] = rgb[(std::size_t(at(y + i - 1, height)) * width +
-                                       std::size_t(at(x + j - 1, width))) * 3 + k];
+                                       std::size_t(at(x + j - 1, width))) *
+                                          3 +
+                                      k];
                     }
                 }
-                out[(std::size_t(y) * width + x) * 3 + k] = static_cast<std::uint8_t>(Apply(name, w));
+                out[(std::size_t(y) * width + x) * 3 + k] =
+                    static_cast<std::uint8_t>(Apply(name, w));
             }
         }
     }
     return out;
 }
 
-inline const char* const kNames[] = {"sobel-x", "sobel-y", "sobel", "laplacian",
-                                     "median",  "gaussian", "mean", "sharpen"};
+inline const char* const kNames[] = {"sobel-x", "sobel-y",  "sobel", "laplacian",
+                                     "median",  "gaussian", "mean",  "sharpen"};
 
 }  // namespace kerneltest

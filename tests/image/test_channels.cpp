@@ -57,9 +57,13 @@ TEST(Channels, RefusalsChangeNothing) {
     };
     const Case cases[] = {
         {"remove k = components",
-         [](Plain& p, const Bytes&) { return RemoveChannel(p.pixels, p.width, p.height, p.components, 3); }},
+         [](Plain& p, const Bytes&) {
+             return RemoveChannel(p.pixels, p.width, p.height, p.components, 3);
+         }},
         {"remove k < 0",
-         [](Plain& p, const Bytes&) { return RemoveChannel(p.pixels, p.width, p.height, p.components, -1); }},
+         [](Plain& p, const Bytes&) {
+             return RemoveChannel(p.pixels, p.width, p.height, p.components, -1);
+         }},
         {"insert k > components",
          [](Plain& p, const Bytes& q) {
              return InsertChannel(p.pixels, p.width, p.height, p.components, q.data(), 4);

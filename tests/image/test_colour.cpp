@@ -71,7 +71,9 @@ TEST(Colour, SaturatedColoursAndGreysSurviveTheRoundTrip) {
     // The primaries and secondaries come back exactly; every grey too.
     const Bytes corners = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 0, 255};
     const Bytes cornersBack = ToRGB(ToHSI(corners));
-    for (std::size_t n = 0; n < corners.size(); ++n) EXPECT_NEAR(cornersBack[n], corners[n], 1) << n;
+    for (std::size_t n = 0; n < corners.size(); ++n) {
+        EXPECT_NEAR(cornersBack[n], corners[n], 1) << n;
+    }
     Bytes greys;
     for (int v = 0; v < 256; ++v) greys.insert(greys.end(), 3, static_cast<std::uint8_t>(v));
     EXPECT_EQ(ToRGB(ToHSI(greys)), greys);
@@ -101,10 +103,10 @@ TEST(Colour, RefusalsChangeNothing) {
     const Bytes rgba = {1, 2, 3, 4, 5, 6, 7, 8};
     for (int op = 0; op < 3; ++op) {
         Plain p(rgba, 2, 1, 4);
-        const int result =
-            op == 0   ? RGBToHSI(p.pixels, p.width, p.height, p.components)
-            : op == 1 ? HSIToRGB(p.pixels, p.width, p.height, p.components)
-                      : ScaleSaturation(p.pixels, p.width, p.height, p.components, 2);
+        const int result = op == 0 ? RGBToHSI(p.pixels, p.width, p.height, p.components)
+                           : op == 1
+                               ? HSIToRGB(p.pixels, p.width, p.height, p.components)
+                               : ScaleSaturation(p.pixels, p.width, p.height, p.components, 2);
         EXPECT_EQ(result, IMAGE_BAD_ARGUMENT) << op;
         EXPECT_EQ(p.Data(), rgba);
     }

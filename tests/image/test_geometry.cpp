@@ -97,9 +97,9 @@ TEST(Geometry, FittedSizeInEveryQuadrantAndBlackCorners) {
         EXPECT_EQ(p.width, 21u);
         EXPECT_EQ(p.height, 21u);
         const Bytes out = p.Data();
-        EXPECT_EQ(out.front(), 0);              // a corner lies outside the turned image
+        EXPECT_EQ(out.front(), 0);  // a corner lies outside the turned image
         EXPECT_EQ(out.back(), 0);
-        EXPECT_EQ(out[10 * 21 + 10], 255);      // the centre inside it
+        EXPECT_EQ(out[10 * 21 + 10], 255);  // the centre inside it
     }
 }
 
@@ -129,7 +129,8 @@ TEST(Geometry, RefusalsChangeNothing) {
     Plain huge(image, 0xFFFFFFFFu, 0xFFFFFFFFu, 4);
     EXPECT_EQ(TransposeImage(huge.pixels, huge.width, huge.height, huge.components),
               IMAGE_BAD_ARGUMENT);
-    EXPECT_EQ(MirrorImage(huge.pixels, huge.width, huge.height, huge.components), IMAGE_BAD_ARGUMENT);
+    EXPECT_EQ(MirrorImage(huge.pixels, huge.width, huge.height, huge.components),
+              IMAGE_BAD_ARGUMENT);
     huge.width = huge.height = 1;
     huge.components = 1;
 }

@@ -3,6 +3,7 @@
 // `filter` of corpus photos (WATERROOM_CORPUS_DIR; skipped without it) equals a plain
 // pixel-by-pixel reading of each kernel's formula.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cmath>
 #include <functional>
@@ -18,8 +19,6 @@
 #include "tests/image/imgtool_runner.h"
 #include "tests/image/kernel_reference.h"
 #include "tests/image/test_read_support.h"
-
-#include <stb/stb_image.h>
 
 namespace {
 
@@ -134,8 +133,9 @@ TEST(ImgtoolOperations, EachCommandWritesWhatTheLibraryMakes) {
         {{"saturation", "3"},
          [](OwnedImage& im) {
              const int r = RemoveChannel(im.pixels, im.width, im.height, im.components, 3);
-             return r != IMAGE_OK ? r
-                                  : ScaleSaturation(im.pixels, im.width, im.height, im.components, 3);
+             return r != IMAGE_OK
+                        ? r
+                        : ScaleSaturation(im.pixels, im.width, im.height, im.components, 3);
          }},
     };
     for (const Case& c : cases) {
@@ -173,9 +173,9 @@ TEST(ImgtoolOperations, FilterOfCorpusPhotosMatchesTheKernelFormulas) {
     const std::string out = dir.File("out.png");
     for (const std::string& photo : photos) {
         OwnedImage im;
-        ASSERT_EQ(LoadImageFile(photo.c_str(), im.pixels, im.width, im.height, im.components,
-                                im.format),
-                  IMAGE_OK);
+        ASSERT_EQ(
+            LoadImageFile(photo.c_str(), im.pixels, im.width, im.height, im.components, im.format),
+            IMAGE_OK);
         Bytes rgb;
         for (const std::uint8_t v : im.Plain()) {
             rgb.insert(rgb.end(), im.components == 1 ? 3 : 1, v);

@@ -24,8 +24,8 @@ struct Named {
 };
 
 const Named s_kernels[] = {
-    {"sobel-x", SobelXKernel},     {"sobel-y", SobelYKernel}, {"sobel", SobelMagnitudeKernel},
-    {"laplacian", LaplacianKernel}, {"median", MedianKernel},  {"gaussian", GaussianKernel},
+    {"sobel-x", SobelXKernel},      {"sobel-y", SobelYKernel},  {"sobel", SobelMagnitudeKernel},
+    {"laplacian", LaplacianKernel}, {"median", MedianKernel},   {"gaussian", GaussianKernel},
     {"mean", MeanKernel},           {"sharpen", SharpenKernel},
 };
 
@@ -42,8 +42,8 @@ Bytes Window(const int (&r)[9], const int (&g)[9], const int (&b)[9]) {
 
 TEST(Kernels, HandWorkedWindows) {
     // Red: a left-to-right ramp; green: bright centre on black; blue: black centre on white.
-    const Bytes w = Window({0, 10, 20, 0, 10, 20, 0, 10, 20},     //
-                           {0, 0, 0, 0, 255, 0, 0, 0, 0},         //
+    const Bytes w = Window({0, 10, 20, 0, 10, 20, 0, 10, 20},  //
+                           {0, 0, 0, 0, 255, 0, 0, 0, 0},      //
                            {255, 255, 255, 255, 0, 255, 255, 255, 255});
     struct Case {
         FilterKernel kernel;
@@ -79,9 +79,9 @@ TEST(Kernels, HandWorkedWindows) {
 TEST(Kernels, SignedSumsClampAndTheMagnitudeIsCapped) {
     // Red: right column white, Sobel-x +1020 (255); green: its mirror, -1020 (0); blue: a
     // Sobel-y sum of -6 (0) whose magnitude is 6. A magnitude of 1020 is capped at 255.
-    const Bytes w = Window({0, 0, 255, 0, 0, 255, 0, 0, 255},   // x sum +1020
-                           {255, 0, 0, 255, 0, 0, 255, 0, 0},   // x sum -1020
-                           {0, 0, 0, 0, 0, 0, 1, 2, 1});        // x 0, y -6: magnitude 6
+    const Bytes w = Window({0, 0, 255, 0, 0, 255, 0, 0, 255},  // x sum +1020
+                           {255, 0, 0, 255, 0, 0, 255, 0, 0},  // x sum -1020
+                           {0, 0, 0, 0, 0, 0, 1, 2, 1});       // x 0, y -6: magnitude 6
     std::uint8_t out[3];
     SobelXKernel(out, w.data(), 0);
     EXPECT_EQ(out[0], 255);
@@ -105,9 +105,10 @@ int ThroughWindow(unsigned char* out, const unsigned char* window, int data) {
 }
 
 const FilterKernel s_windowed[] = {
-    ThroughWindow<SobelXKernel>,   ThroughWindow<SobelYKernel>, ThroughWindow<SobelMagnitudeKernel>,
-    ThroughWindow<LaplacianKernel>, ThroughWindow<MedianKernel>, ThroughWindow<GaussianKernel>,
-    ThroughWindow<MeanKernel>,      ThroughWindow<SharpenKernel>,
+    ThroughWindow<SobelXKernel>,         ThroughWindow<SobelYKernel>,
+    ThroughWindow<SobelMagnitudeKernel>, ThroughWindow<LaplacianKernel>,
+    ThroughWindow<MedianKernel>,         ThroughWindow<GaussianKernel>,
+    ThroughWindow<MeanKernel>,           ThroughWindow<SharpenKernel>,
 };
 
 TEST(Kernels, FilterImageMatchesTheFormulasUnderBothEdgeModes) {

@@ -32,9 +32,11 @@ TEST(PixelArithmetic, HandWorkedBytes) {
         Bytes expected;
     };
     const Case cases[] = {
-        {"invert", [&](unsigned char* x, const unsigned char*) { return InvertImage(x, 1, n, 1); },
+        {"invert",
+         [&](unsigned char* x, const unsigned char*) { return InvertImage(x, 1, n, 1); },
          {255, 155, 55, 0, 0}},
-        {"add", [&](unsigned char* x, const unsigned char* y) { return AddImages(x, y, 1, n, 1); },
+        {"add",
+         [&](unsigned char* x, const unsigned char* y) { return AddImages(x, y, 1, n, 1); },
          {0, 200, 255, 255, 255}},
         {"subtract",
          [&](unsigned char* x, const unsigned char* y) { return SubtractImages(x, y, 1, n, 1); },
@@ -72,7 +74,9 @@ TEST(PixelArithmetic, HandWorkedBytes) {
          },
          {255, 55, 0, 0, 0}},
         {"threshold 100..200",
-         [&](unsigned char* x, const unsigned char*) { return ThresholdImage(x, 1, n, 1, 100, 200); },
+         [&](unsigned char* x, const unsigned char*) {
+             return ThresholdImage(x, 1, n, 1, 100, 200);
+         },
          {0, 255, 255, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -106,9 +110,13 @@ TEST(PixelArithmetic, RefusalsChangeNothing) {
          [](unsigned char* x, const unsigned char* y) { return AddImages(x, y, 0, 2, 1); }},
         // The counts' product does not fit in memory: refused before any byte is touched.
         {"invert, overflowing counts",
-         [=](unsigned char* x, const unsigned char*) { return InvertImage(x, 0x7FFFFFFF, huge, huge); }},
+         [=](unsigned char* x, const unsigned char*) {
+             return InvertImage(x, 0x7FFFFFFF, huge, huge);
+         }},
         {"subtract, overflowing counts",
-         [=](unsigned char* x, const unsigned char* y) { return SubtractImages(x, y, 4, huge, huge); }},
+         [=](unsigned char* x, const unsigned char* y) {
+             return SubtractImages(x, y, 4, huge, huge);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -96,18 +96,18 @@ TEST(ResizeModes, NearestPositions) {
 }
 
 TEST(ResizeModes, CubicInterpolateByHand) {
-    EXPECT_EQ(CubicInterpolate(9, 20, 30, 99, 0), 20);       // f = 0: p1
-    EXPECT_EQ(CubicInterpolate(10, 20, 30, 40, 64), 25);     // a line: halfway
-    EXPECT_EQ(CubicInterpolate(0, 0, 255, 255, 64), 127);    // 127.5, shifted down
-    EXPECT_EQ(CubicInterpolate(0, 0, 255, 255, 96), 191);    // 191.25
+    EXPECT_EQ(CubicInterpolate(9, 20, 30, 99, 0), 20);     // f = 0: p1
+    EXPECT_EQ(CubicInterpolate(10, 20, 30, 40, 64), 25);   // a line: halfway
+    EXPECT_EQ(CubicInterpolate(0, 0, 255, 255, 64), 127);  // 127.5, shifted down
+    EXPECT_EQ(CubicInterpolate(0, 0, 255, 255, 96), 191);  // 191.25
     // An overshoot below 0 floors: -31.875 gives -32.
     EXPECT_EQ(CubicInterpolate(255, 0, 0, 0, 64), -32);
 }
 
 TEST(ResizeModes, CubicMatchesTheDefinitionPixelByPixel) {
     std::mt19937 random(5);
-    const int cases[][4] = {{5, 4, 11, 9}, {9, 7, 4, 3}, {1, 6, 4, 2}, {6, 1, 1, 5}, {2, 2, 7, 7},
-                            {16, 3, 40, 8}};
+    const int cases[][4] = {{5, 4, 11, 9}, {9, 7, 4, 3}, {1, 6, 4, 2},
+                            {6, 1, 1, 5},  {2, 2, 7, 7}, {16, 3, 40, 8}};
     for (const auto& s : cases) {
         for (const int c : {1, 3}) {
             SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]) + " to " +
@@ -128,9 +128,9 @@ TEST(ResizeModes, RefusalsChangeNothing) {
         Plain p(image, 2, 2, 1);
         EXPECT_EQ(ResizeImage(p.pixels, p.width, p.height, p.components, 0, 3, mode),
                   IMAGE_BAD_ARGUMENT);
-        EXPECT_EQ(ResizeImage(p.pixels, p.width, p.height, p.components, RESIZE_MAX_SIDE + 1, 1,
-                              mode),
-                  IMAGE_BAD_ARGUMENT);
+        EXPECT_EQ(
+            ResizeImage(p.pixels, p.width, p.height, p.components, RESIZE_MAX_SIDE + 1, 1, mode),
+            IMAGE_BAD_ARGUMENT);
         EXPECT_EQ(p.Data(), image);
         EXPECT_EQ(p.width, 2u);
     }

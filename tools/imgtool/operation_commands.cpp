@@ -30,9 +30,9 @@ struct NamedKernel {
 };
 
 const NamedKernel s_kernels[] = {
-    {"sobel-x", SobelXKernel}, {"sobel-y", SobelYKernel}, {"sobel", SobelMagnitudeKernel},
-    {"laplacian", LaplacianKernel}, {"median", MedianKernel}, {"gaussian", GaussianKernel},
-    {"mean", MeanKernel}, {"sharpen", SharpenKernel},
+    {"sobel-x", SobelXKernel},      {"sobel-y", SobelYKernel},  {"sobel", SobelMagnitudeKernel},
+    {"laplacian", LaplacianKernel}, {"median", MedianKernel},   {"gaussian", GaussianKernel},
+    {"mean", MeanKernel},           {"sharpen", SharpenKernel},
 };
 
 // A whole decimal integer in [lo, hi], or false.
@@ -94,7 +94,9 @@ int MakeRGB(LoadedImage& loaded) {
                 const std::size_t count = std::size_t{im.width} * im.height;
                 for (std::size_t i = 0; i < count; ++i) {
                     unsigned char* p = im.pixels + i * 4;
-                    for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>(p[c] * p[3] / 255);
+                    for (int c = 0; c < 3; ++c) {
+                        p[c] = static_cast<unsigned char>(p[c] * p[3] / 255);
+                    }
                 }
             }
             return RemoveChannel(im.pixels, im.width, im.height, im.components, 3);
