@@ -111,9 +111,7 @@ bool Texture2D::MakeSpot(int n) {
 
 bool Texture2D::MakeNormalMap() {
     if (pixels == nullptr) return false;
-    if (!::MakeNormalMap(pixels, width, height, components, flags)) return false;
-    format = IMAGE_PLAIN;  // the normal map is level 0 alone, whatever chain the height map had
-    return true;
+    return ::MakeNormalMap(pixels, width, height, components, format, flags);
 }
 
 bool Texture2D::Create() {
