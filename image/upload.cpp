@@ -94,9 +94,9 @@ GLenum TextureOf(GLenum target) {
 }
 
 // A mipmapping filter samples every level from the base to GL_TEXTURE_MAX_LEVEL (1000 by
-// default), and a texture missing any of them samples as nothing. When fewer levels than the
-// whole chain went up (a file that holds only part of its chain, or S3TC blocks of one level),
-// the last level sent becomes the last level sampled.
+// default), and a texture missing any of them is incomplete: it samples as if untextured. When
+// fewer levels than the whole chain went up (a file that holds only part of its chain, or S3TC
+// blocks of one level), the last level sent becomes the last level sampled.
 void LimitLevels(GLenum target, std::uint32_t sent, std::uint32_t width, std::uint32_t height,
                  GLenum minFilter) {
     if (sent == 0 || sent >= MipLevelCount(width, height) || !Mipmapped(minFilter)) return;
