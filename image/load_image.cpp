@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "image/failure_reason.h"
 #include "image/readers.h"
 
 namespace {
@@ -48,8 +49,12 @@ ImageReader ChooseImageReader(const char* path) {
 
 int LoadImageFile(const char* path, unsigned char*& pixels, std::uint32_t& width,
                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
+    ClearImageFailureReason();
     if (path == nullptr) return IMAGE_BAD_ARGUMENT;
     const ImageReader reader = ChooseImageReader(path);
-    if (reader == nullptr) return IMAGE_UNSUPPORTED;
+    if (reader == nullptr) {
+        SetImageFailureReason("no reader for this file name's extension");
+        return IMAGE_UNSUPPORTED;
+    }
     return reader(path, pixels, width, height, components, format);
 }
