@@ -249,7 +249,7 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
             return IMAGE_DECODE_FAILED;
         }
     }
-    const bool alphaBit = t.attributeBits > 0;
+    const bool alphaBit = t.attributeBits > 0 && layout == TgaPixels::Rgb16;  // 15 bits: none
     const std::size_t outRow = std::size_t{width} * static_cast<std::size_t>(components);
     for (std::uint32_t r = 0; r < height; ++r) {
         ConvertRow(layout, alphaBit, palette, components, stream + (height - 1 - r) * rowBytes,
