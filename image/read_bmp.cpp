@@ -28,6 +28,7 @@
 
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
+#include "image/pixel_rows.h"
 #include "image/plain_buffer.h"
 #include "image/readers.h"
 
@@ -162,9 +163,9 @@ int CheckVariant(const BmpInfo& info) {
     return IMAGE_OK;
 }
 
-// The palette as RGB triples (256 entries; those the file does not give are black).
+// The palette, packed (256 entries; those the file does not give are black).
 int ReadPalette(const std::uint8_t* data, std::size_t size, const BmpInfo& info,
-                std::uint8_t palette[256][3]) {
+                std::uint32_t palette[256]) {
     std::uint32_t count = info.coloursUsed;
     if (count == 0 || count > (1u << info.bits)) count = 1u << info.bits;
     if (info.paletteAt > size || (size - info.paletteAt) / info.entryBytes < count) {
@@ -172,11 +173,8 @@ int ReadPalette(const std::uint8_t* data, std::size_t size, const BmpInfo& info,
         return IMAGE_DECODE_FAILED;
     }
     const std::uint8_t* e = data + info.paletteAt;
-    for (std::uint32_t i = 0; i < count; ++i, e += info.entryBytes) {
-        palette[i][0] = e[2];
-        palette[i][1] = e[1];
-        palette[i][2] = e[0];
-    }
+    for (std::uint32_t i = 0; i < count; ++i, e += info.entryBytes)
+        palette[i] = PackColour(e[2], e[1], e[0]);
     return IMAGE_OK;
 }
 
@@ -186,16 +184,16 @@ std::uint8_t* OutRow(unsigned char* buffer, const BmpInfo& info, int components,
     return buffer + std::size_t{r} * info.width * static_cast<std::size_t>(components);
 }
 
-void ConvertIndexedRow(const std::uint8_t* src, unsigned bits, const std::uint8_t (*palette)[3],
+void ConvertIndexedRow(const std::uint8_t* src, unsigned bits, const std::uint32_t* palette,
                        std::uint8_t* dst, std::uint32_t width) {
     if (bits == 8) {
-        for (std::uint32_t x = 0; x < width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
+        IndicesToRgb(src, palette, dst, width);
         return;
     }
     const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
     for (std::uint32_t x = 0; x < width; ++x, dst += 3) {
         const unsigned shift = 8 - bits * (x % perByte + 1);
-        std::memcpy(dst, palette[(src[x / perByte] >> shift) & mask], 3);
+        std::memcpy(dst, &palette[(src[x / perByte] >> shift) & mask], 3);
     }
 }
 
@@ -210,7 +208,7 @@ void ConvertMaskedRow(const std::uint8_t* src, unsigned bits, const MaskChannel*
 }
 
 // RLE8 or RLE4 data into `buffer` (zero-filled) at the palette's colours.
-void DecodeRle(ByteReader in, const BmpInfo& info, const std::uint8_t (*palette)[3],
+void DecodeRle(ByteReader in, const BmpInfo& info, const std::uint32_t* palette,
                unsigned char* buffer) {
     const bool four = info.compression == BMP_RLE4;
     std::uint32_t x = 0, y = 0;
@@ -221,7 +219,7 @@ void DecodeRle(ByteReader in, const BmpInfo& info, const std::uint8_t (*palette)
             ++y;
         }
         if (y >= info.height) return false;
-        std::memcpy(OutRow(buffer, info, 3, y) + std::size_t{x} * 3, palette[index], 3);
+        std::memcpy(OutRow(buffer, info, 3, y) + std::size_t{x} * 3, &palette[index], 3);
         ++x;
         return true;
     };
@@ -273,7 +271,7 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     const bool indexed = info.bits <= 8;
     components = info.bits == 16 || info.bits == 32 ? 4 : 3;
 
-    std::uint8_t palette[256][3] = {};
+    std::uint32_t palette[256] = {};
     if (indexed) {
         if (const int read = ReadPalette(data, size, info, palette)) return read;
     }
@@ -335,11 +333,7 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
         if (indexed) {
             ConvertIndexedRow(src, info.bits, palette, dst, width);
         } else if (info.bits == 24) {
-            for (std::uint32_t x = 0; x < width; ++x, src += 3, dst += 3) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-            }
+            BgrToRgb(src, dst, width);
         } else {
             ConvertMaskedRow(src, info.bits, channels, fourthByteAlpha, dst, width);
         }

@@ -15,12 +15,15 @@
 //   1 bit, 2 to 4 planes, 4 bits, 1 plane: RGB through the 16-colour header palette (plane k
 //                       gives bit k of the index; 4-bit pixels have the high nibble first)
 // Data that end before the image is full leave the rest black (zero); runs past its end are cut.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
+#include "image/pixel_rows.h"
 #include "image/plain_buffer.h"
 #include "image/readers.h"
 
@@ -31,26 +34,39 @@ constexpr std::size_t PCX_PALETTE_BYTES = 768;
 
 enum class PcxMode { Palette256, Planes8, Mono, Planar16, Packed4 };
 
-// Run-length decoding of `in` into `stream` (zero-filled) until it is full or the input ends.
-void DecodeRle(ByteReader in, std::vector<std::uint8_t>& stream) {
-    std::uint8_t* out = stream.data();
-    std::size_t room = stream.size();
+// Run-length decoding of `in` into the `size` bytes at `stream` until they are full or the input
+// ends; what the input does not reach is zero. `stream` must have PCX_STREAM_SLACK bytes beyond
+// `size`: each value is written as a block of 16 bytes at once (a run longer than that goes on in
+// further blocks) and the next value overwrites the excess, which keeps the loop free of
+// unpredictable branches on the value and the run length.
+constexpr std::size_t PCX_STREAM_SLACK = 16;
+
+void DecodeRle(ByteReader in, std::uint8_t* stream, std::size_t size) {
     const std::uint8_t* p = in.p;
     const std::uint8_t* const end = in.p + in.left;
-    while (room > 0 && p != end) {
-        const std::uint8_t b = *p++;
-        if (b > 191) {
-            if (p == end) return;
-            std::size_t n = b - 192u;
-            if (n > room) n = room;
-            std::memset(out, *p++, n);
-            out += n;
-            room -= n;
-        } else {
-            *out++ = b;
-            --room;
+    std::uint8_t* out = stream;
+    std::uint8_t* const full = stream + size;
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    while (out < full && end - p >= 2) {
+        const std::uint8_t b = p[0];
+        const bool run = b > 191;
+        const std::uint8_t value = run ? p[1] : b;
+        const std::size_t n = run ? b - 192u : 1u;
+        p += run ? 2 : 1;
+        const std::uint64_t pattern = value * ONES;
+        std::memcpy(out, &pattern, 8);
+        std::memcpy(out + 8, &pattern, 8);
+        if (n > 16) {
+            const std::size_t room = static_cast<std::size_t>(full - out);
+            for (std::size_t k = 16; k < n && k < room; k += 16) {
+                std::memcpy(out + k, &pattern, 8);
+                std::memcpy(out + k + 8, &pattern, 8);
+            }
         }
+        out += std::min<std::size_t>(n, static_cast<std::size_t>(full - out));
     }
+    if (out < full && end - p == 1 && p[0] <= 191) *out++ = p[0];  // a last lone value
+    std::memset(out, 0, static_cast<std::size_t>(full - out));
 }
 
 int ChooseMode(unsigned bits, unsigned planes, PcxMode& mode) {
@@ -68,12 +84,10 @@ int ChooseMode(unsigned bits, unsigned planes, PcxMode& mode) {
 
 // One decoded scanline (its planes' lines of `lineBytes` each) into one row of the image.
 void ConvertRow(PcxMode mode, unsigned planes, std::size_t lineBytes,
-                const std::uint8_t (*palette)[3], const std::uint8_t* src, std::uint8_t* dst,
+                const std::uint32_t* palette, const std::uint8_t* src, std::uint8_t* dst,
                 std::uint32_t width) {
     switch (mode) {
-        case PcxMode::Palette256:
-            for (std::uint32_t x = 0; x < width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
-            break;
+        case PcxMode::Palette256: IndicesToRgb(src, palette, dst, width); break;
         case PcxMode::Planes8:
             for (std::uint32_t x = 0; x < width; ++x, dst += planes) {
                 for (unsigned k = 0; k < planes; ++k) dst[k] = src[k * lineBytes + x];
@@ -90,13 +104,13 @@ void ConvertRow(PcxMode mode, unsigned planes, std::size_t lineBytes,
                 unsigned index = 0;
                 for (unsigned k = 0; k < planes; ++k)
                     index |= ((src[k * lineBytes + (x >> 3)] >> (7 - (x & 7))) & 1u) << k;
-                std::memcpy(dst, palette[index], 3);
+                std::memcpy(dst, &palette[index], 3);
             }
             break;
         case PcxMode::Packed4:
             for (std::uint32_t x = 0; x < width; ++x, dst += 3) {
                 const unsigned index = (src[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 15u;
-                std::memcpy(dst, palette[index], 3);
+                std::memcpy(dst, &palette[index], 3);
             }
             break;
     }
@@ -137,16 +151,17 @@ int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     }
 
     // The palette: the 256 colours at the file's end, the header's 16 or black and white.
-    std::uint8_t palette[256][3] = {};
+    std::uint32_t palette[256] = {};
     if (mode == PcxMode::Palette256) {
         if (size < PCX_HEADER_BYTES + PCX_PALETTE_BYTES) {
             SetImageFailureReason("256-colour palette beyond the file");
             return IMAGE_DECODE_FAILED;
         }
-        std::memcpy(palette, data + size - PCX_PALETTE_BYTES, PCX_PALETTE_BYTES);
+        const std::uint8_t* e = data + size - PCX_PALETTE_BYTES;
+        for (unsigned i = 0; i < 256; ++i, e += 3) palette[i] = PackColour(e[0], e[1], e[2]);
         in.left -= PCX_PALETTE_BYTES;  // the palette is not image data
     } else {
-        std::memcpy(palette, h + 16, 48);
+        for (unsigned i = 0; i < 16; ++i) palette[i] = PackColour(h[16 + 3 * i], h[17 + 3 * i], h[18 + 3 * i]);
     }
 
     const std::size_t scanline = lineBytes * planes;
@@ -158,11 +173,17 @@ int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     unsigned char* buffer = nullptr;
     if (const int made = NewPlainBuffer(width, height, components, limits, false, buffer))
         return made;
-    std::vector<std::uint8_t> stream(scanline * height, 0);
-    DecodeRle(in, stream);
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> stream(
+        static_cast<std::uint8_t*>(std::malloc(scanline * height + PCX_STREAM_SLACK)), &std::free);
+    if (stream == nullptr) {
+        std::free(buffer);
+        SetImageFailureReason("no memory for %zu bytes of scanlines", scanline * height);
+        return IMAGE_DECODE_FAILED;
+    }
+    DecodeRle(in, stream.get(), scanline * height);
     const std::size_t outRow = std::size_t{width} * static_cast<std::size_t>(components);
     for (std::uint32_t y = 0; y < height; ++y) {
-        ConvertRow(mode, planes, lineBytes, palette, stream.data() + y * scanline,
+        ConvertRow(mode, planes, lineBytes, palette, stream.get() + y * scanline,
                    buffer + y * outRow, width);
     }
     pixels = buffer;

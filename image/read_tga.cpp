@@ -16,12 +16,14 @@
 //   24-bit, 32-bit         RGB, RGBA.
 // A run-length stream that ends before the image is full leaves the rest black (zero); packets
 // that run past the image's end are cut there.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
+#include "image/pixel_rows.h"
 #include "image/plain_buffer.h"
 #include "image/readers.h"
 
@@ -92,98 +94,108 @@ void Expand555(std::uint16_t w, std::uint8_t* out) {
     out[2] = static_cast<std::uint8_t>((w & 31u) << 3);
 }
 
-// The 256 colours an 8-bit index can name, as RGBA (entries outside the map are black).
-int BuildPalette(const TgaHeader& t, const std::uint8_t* map, std::uint8_t palette[256][4]) {
+// The 256 colours an 8-bit index can name, packed (entries outside the map are black).
+int BuildPalette(const TgaHeader& t, const std::uint8_t* map, std::uint32_t palette[256]) {
     if (t.entryBits != 15 && t.entryBits != 16 && t.entryBits != 24 && t.entryBits != 32) {
         SetImageFailureReason("colour-map entries of %u bits", t.entryBits);
         return IMAGE_UNSUPPORTED;
     }
     const unsigned entryBytes = (t.entryBits + 7u) / 8u;
     for (unsigned i = 0; i < 256; ++i) {
-        std::uint8_t* p = palette[i];
-        p[0] = p[1] = p[2] = 0;
-        p[3] = 255;
+        palette[i] = PackColour(0, 0, 0);
         if (i < t.firstEntry || i - t.firstEntry >= t.mapLength) continue;
         const std::uint8_t* e = map + std::size_t{i - t.firstEntry} * entryBytes;
         if (entryBytes == 2) {
-            Expand555(LoadU16LE(e), p);
+            std::uint8_t rgb[3];
+            Expand555(LoadU16LE(e), rgb);
+            palette[i] = PackColour(rgb[0], rgb[1], rgb[2]);
         } else {
-            p[0] = e[2];
-            p[1] = e[1];
-            p[2] = e[0];
-            if (entryBytes == 4) p[3] = e[3];
+            palette[i] = PackColour(e[2], e[1], e[0], entryBytes == 4 ? e[3] : 255);
         }
     }
     return IMAGE_OK;
 }
 
-// Decodes run-length packets into `stream` (zero-filled, whole pixels of `pixelBytes`) until it is
-// full or the input ends.
-void DecodeRle(ByteReader& in, std::size_t pixelBytes, std::vector<std::uint8_t>& stream) {
-    std::size_t at = 0;
-    const std::size_t end = stream.size();
-    while (at < end) {
-        const std::uint8_t* h = in.Take(1);
-        if (h == nullptr) return;
-        const std::size_t count = (*h & 0x7Fu) + 1u;
-        const std::size_t room = (end - at) / pixelBytes;
-        const std::size_t n = count < room ? count : room;
-        if ((*h & 0x80u) != 0) {
-            const std::uint8_t* value = in.Take(pixelBytes);
-            if (value == nullptr) return;
-            for (std::size_t k = 0; k < n; ++k, at += pixelBytes)
-                std::memcpy(&stream[at], value, pixelBytes);
-        } else {
-            std::size_t bytes = n * pixelBytes;
-            if (bytes > in.left) bytes = in.left;  // the file ends inside the packet
-            const std::uint8_t* src = in.Take(bytes);
-            if (bytes > 0) std::memcpy(&stream[at], src, bytes);
-            at += bytes;
-            if (bytes < n * pixelBytes) return;
-        }
-    }
-}
+// How stream pixels become image pixels.
+struct TgaConversion {
+    TgaPixels layout;
+    bool alphaBit;                 // 16 bits: bit 15 is alpha
+    const std::uint32_t* palette;  // colour-mapped and grey pixels
+    int components;
+};
 
-// One row of the stream into one row of the image.
-void ConvertRow(TgaPixels layout, bool alphaBit, const std::uint8_t palette[256][4],
-                int components, const std::uint8_t* src, std::uint8_t* dst, std::uint32_t width) {
-    switch (layout) {
+// n stream pixels at src into n image pixels at dst.
+void Convert(const TgaConversion& c, const std::uint8_t* src, std::uint8_t* dst, std::size_t n) {
+    switch (c.layout) {
         case TgaPixels::Indexed:
-            for (std::uint32_t x = 0; x < width; ++x, dst += components)
-                std::memcpy(dst, palette[src[x]], static_cast<std::size_t>(components));
-            break;
         case TgaPixels::Grey:
-            for (std::uint32_t x = 0; x < width; ++x, dst += 3) dst[0] = dst[1] = dst[2] = src[x];
+            if (c.components == 4) IndicesToRgba(src, c.palette, dst, n);
+            else IndicesToRgb(src, c.palette, dst, n);
             break;
         case TgaPixels::GreyAlpha:
-            for (std::uint32_t x = 0; x < width; ++x, src += 2, dst += 4) {
+            for (std::size_t x = 0; x < n; ++x, src += 2, dst += 4) {
                 dst[0] = dst[1] = dst[2] = src[0];
                 dst[3] = src[1];
             }
             break;
         case TgaPixels::Rgb15:
         case TgaPixels::Rgb16:
-            for (std::uint32_t x = 0; x < width; ++x, src += 2, dst += 4) {
+            for (std::size_t x = 0; x < n; ++x, src += 2, dst += 4) {
                 const std::uint16_t w = LoadU16LE(src);
                 Expand555(w, dst);
-                dst[3] = !alphaBit || (w & 0x8000u) != 0 ? 255 : 0;
+                dst[3] = !c.alphaBit || (w & 0x8000u) != 0 ? 255 : 0;
             }
             break;
-        case TgaPixels::Bgr24:
-            for (std::uint32_t x = 0; x < width; ++x, src += 3, dst += 3) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
+        case TgaPixels::Bgr24: BgrToRgb(src, dst, n); break;
+        case TgaPixels::Bgra32: BgraToRgba(src, dst, n); break;
+    }
+}
+
+// Decodes run-length packets straight into the image (stream pixel p goes to row
+// height - 1 - p / width), until it is full or the input ends; what the data do not reach is
+// black.
+void DecodeRle(ByteReader& in, const TgaConversion& c, std::size_t pixelBytes,
+               std::uint32_t width, std::uint32_t height, unsigned char* out) {
+    const std::size_t total = std::size_t{width} * height;
+    const std::size_t step = static_cast<std::size_t>(c.components);
+    const std::size_t outRow = std::size_t{width} * step;
+    auto at = [&](std::size_t p) { return out + (height - 1 - p / width) * outRow + p % width * step; };
+    std::size_t p = 0;
+    while (p < total) {
+        const std::uint8_t* h = in.Take(1);
+        if (h == nullptr) break;
+        const std::size_t count = (*h & 0x7Fu) + 1u;
+        std::size_t n = count < total - p ? count : total - p;
+        if ((*h & 0x80u) != 0) {
+            const std::uint8_t* value = in.Take(pixelBytes);
+            if (value == nullptr) break;
+            std::uint8_t one[4] = {0, 0, 0, 0};
+            Convert(c, value, one, 1);
+            std::uint32_t colour;
+            std::memcpy(&colour, one, 4);
+            while (n > 0) {
+                const std::size_t run = std::min(n, width - p % width);
+                FillColour(colour, c.components, at(p), run);
+                p += run;
+                n -= run;
             }
-            break;
-        case TgaPixels::Bgra32:
-            for (std::uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-                dst[3] = src[3];
+        } else {
+            const std::size_t have = std::min(n, in.left / pixelBytes);  // the file may end inside
+            const std::uint8_t* src = in.Take(have * pixelBytes);
+            for (std::size_t left = have; left > 0;) {
+                const std::size_t run = std::min(left, width - p % width);
+                Convert(c, src, at(p), run);
+                src += run * pixelBytes;
+                p += run;
+                left -= run;
             }
-            break;
+            if (have < n) break;
+        }
+    }
+    if (p < total) {  // black from p on: the rest of its row, and every row above it
+        const std::size_t row = height - 1 - p / width;
+        std::memset(at(p), 0, (width - p % width) * step);
+        std::memset(out, 0, row * outRow);
     }
 }
 
@@ -217,7 +229,8 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
         SetImageFailureReason("colour map beyond the file");
         return IMAGE_DECODE_FAILED;
     }
-    std::uint8_t palette[256][4] = {};
+    std::uint32_t palette[256];
+    for (unsigned g = 0; g < 256; ++g) palette[g] = PackColour(std::uint8_t(g), std::uint8_t(g), std::uint8_t(g));
     components = 3;
     if (layout == TgaPixels::Indexed) {
         if (t.mapLength == 0) {
@@ -233,28 +246,24 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     unsigned char* buffer = nullptr;
     if (const int made = NewPlainBuffer(width, height, components, limits, false, buffer))
         return made;
+    const TgaConversion conversion{layout, t.attributeBits > 0 && layout == TgaPixels::Rgb16,
+                                   palette, components};  // 15 bits: no attribute bit
+    if (t.rle) {
+        DecodeRle(in, conversion, pixelBytes, width, height, buffer);
+        pixels = buffer;
+        return IMAGE_OK;
+    }
     const std::size_t rowBytes = std::size_t{width} * pixelBytes;
     const std::size_t streamBytes = rowBytes * height;
-    std::vector<std::uint8_t> decoded;
-    const std::uint8_t* stream = nullptr;
-    if (t.rle) {
-        decoded.assign(streamBytes, 0);
-        DecodeRle(in, pixelBytes, decoded);
-        stream = decoded.data();
-    } else {
-        stream = in.Take(streamBytes);
-        if (stream == nullptr) {
-            SetImageFailureReason("pixel data cut short: %zu of %zu bytes", in.left, streamBytes);
-            std::free(buffer);
-            return IMAGE_DECODE_FAILED;
-        }
+    const std::uint8_t* stream = in.Take(streamBytes);
+    if (stream == nullptr) {
+        SetImageFailureReason("pixel data cut short: %zu of %zu bytes", in.left, streamBytes);
+        std::free(buffer);
+        return IMAGE_DECODE_FAILED;
     }
-    const bool alphaBit = t.attributeBits > 0 && layout == TgaPixels::Rgb16;  // 15 bits: none
     const std::size_t outRow = std::size_t{width} * static_cast<std::size_t>(components);
-    for (std::uint32_t r = 0; r < height; ++r) {
-        ConvertRow(layout, alphaBit, palette, components, stream + (height - 1 - r) * rowBytes,
-                   buffer + r * outRow, width);
-    }
+    for (std::uint32_t r = 0; r < height; ++r)
+        Convert(conversion, stream + (height - 1 - r) * rowBytes, buffer + r * outRow, width);
     pixels = buffer;
     return IMAGE_OK;
 }
