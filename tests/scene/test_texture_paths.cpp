@@ -10,12 +10,12 @@ namespace {
 TEST(ResolveTexturePath, PrefersTheWorkingDirectoryThenTheProgramsDirectory) {
     fake::ResetFiles();
     fake::SetModuleFileName("/opt/demo/bin/waterroom");
-    EXPECT_EQ(ResolveTexturePath("..\\Textures\\floor4.dds"), "..\\Textures\\floor4.dds");
-    fake::ServeFile("/opt/demo/bin/../Textures/floor4.dds", std::vector<std::uint8_t>{1});
-    EXPECT_EQ(ResolveTexturePath("..\\Textures\\floor4.dds"),
-              "/opt/demo/bin/..\\Textures\\floor4.dds");
-    fake::ServeFile("../Textures/floor4.dds", std::vector<std::uint8_t>{1});
-    EXPECT_EQ(ResolveTexturePath("..\\Textures\\floor4.dds"), "..\\Textures\\floor4.dds");
+    EXPECT_EQ(ResolveTexturePath("..\\Textures\\no-such-texture-7f3a.dds"), "..\\Textures\\no-such-texture-7f3a.dds");
+    fake::ServeFile("/opt/demo/bin/../Textures/no-such-texture-7f3a.dds", std::vector<std::uint8_t>{1});
+    EXPECT_EQ(ResolveTexturePath("..\\Textures\\no-such-texture-7f3a.dds"),
+              "/opt/demo/bin/..\\Textures\\no-such-texture-7f3a.dds");
+    fake::ServeFile("../Textures/no-such-texture-7f3a.dds", std::vector<std::uint8_t>{1});
+    EXPECT_EQ(ResolveTexturePath("..\\Textures\\no-such-texture-7f3a.dds"), "..\\Textures\\no-such-texture-7f3a.dds");
     EXPECT_EQ(fake::OpenServedFiles(), 0);
     fake::ResetFiles();
 }
