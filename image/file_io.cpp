@@ -6,8 +6,13 @@
 #include "image/image.h"
 #include "platform/win32_files.h"
 
-int ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
-    bytes.clear();
+namespace {
+
+// Reads the file into the buffer `reserve(size)` gives (size as reported at the open); `got` is
+// what was read. The result code and reason as byte_reader.h says.
+template <typename Reserve>
+int ReadInto(const char* path, std::size_t maxBytes, Reserve reserve, std::size_t& got) {
+    got = 0;
     HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -21,20 +26,23 @@ int ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_
         result = IMAGE_DECODE_FAILED;
     } else {
         const std::uint64_t size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+        std::uint8_t* buffer = nullptr;
         if (size > maxBytes) {
             SetImageFailureReason("file of %llu bytes, larger than the %zu taken",
                                   static_cast<unsigned long long>(size), maxBytes);
             result = IMAGE_UNSUPPORTED;
+        } else if ((buffer = reserve(static_cast<std::size_t>(size))) == nullptr && size > 0) {
+            SetImageFailureReason("no memory for a file of %llu bytes",
+                                  static_cast<unsigned long long>(size));
+            result = IMAGE_DECODE_FAILED;
         } else {
             // The size taken when the file was opened bounds the read; a file that shrinks
             // meanwhile gives what it still has.
-            bytes.resize(static_cast<std::size_t>(size));
-            std::size_t got = 0;
-            while (got < bytes.size()) {
+            while (got < size) {
                 const DWORD want =
-                    static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
+                    static_cast<DWORD>(std::min<std::uint64_t>(size - got, 1u << 30));
                 DWORD n = 0;
-                if (!ReadFile(file, bytes.data() + got, want, &n, nullptr)) {
+                if (!ReadFile(file, buffer + got, want, &n, nullptr)) {
                     SetImageFailureReason("read error after %zu bytes", got);
                     result = IMAGE_DECODE_FAILED;
                     break;
@@ -42,10 +50,40 @@ int ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_
                 if (n == 0) break;
                 got += std::min<std::size_t>(n, want);
             }
-            bytes.resize(got);
         }
     }
     CloseHandle(file);
-    if (result != IMAGE_OK) bytes.clear();
+    return result;
+}
+
+}  // namespace
+
+int ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+    bytes.clear();
+    std::size_t got = 0;
+    const int result = ReadInto(
+        path, maxBytes,
+        [&bytes](std::size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        },
+        got);
+    bytes.resize(result == IMAGE_OK ? got : 0);
+    return result;
+}
+
+int ReadWholeFile(const char* path, FileBytes& bytes, std::size_t maxBytes) {
+    bytes.data.reset();
+    bytes.size = 0;
+    std::size_t got = 0;
+    const int result = ReadInto(
+        path, maxBytes,
+        [&bytes](std::size_t size) {
+            bytes.data.reset(static_cast<std::uint8_t*>(std::malloc(size > 0 ? size : 1)));
+            return bytes.data.get();
+        },
+        got);
+    if (result != IMAGE_OK) bytes.data.reset();
+    bytes.size = result == IMAGE_OK ? got : 0;
     return result;
 }

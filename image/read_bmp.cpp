@@ -344,8 +344,8 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 
 int ReadBMP(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     const int read = ReadWholeFile(path, bytes);
     if (read != IMAGE_OK) return read;
-    return ReadBMPBytes(bytes.data(), bytes.size(), pixels, width, height, components, format);
+    return ReadBMPBytes(bytes.data.get(), bytes.size, pixels, width, height, components, format);
 }

@@ -192,8 +192,8 @@ int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 
 int ReadPCX(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     const int read = ReadWholeFile(path, bytes);
     if (read != IMAGE_OK) return read;
-    return ReadPCXBytes(bytes.data(), bytes.size(), pixels, width, height, components, format);
+    return ReadPCXBytes(bytes.data.get(), bytes.size, pixels, width, height, components, format);
 }

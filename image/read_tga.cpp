@@ -270,8 +270,8 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 
 int ReadTGA(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     const int read = ReadWholeFile(path, bytes);
     if (read != IMAGE_OK) return read;
-    return ReadTGABytes(bytes.data(), bytes.size(), pixels, width, height, components, format);
+    return ReadTGABytes(bytes.data.get(), bytes.size, pixels, width, height, components, format);
 }
