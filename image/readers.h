@@ -1,8 +1,8 @@
 // The image readers that LoadImageFile chooses from, and their in-memory forms.
 //
 // Each file reader has the ImageReader signature of image.h: a path (Windows-style; '\' is a
-// directory separator, see file_io.h) and the five Image fields by reference. On success all five
-// fields are written and `pixels` is a new malloc'd buffer the caller frees; on failure `pixels`
+// directory separator, see platform/win32_files.h) and the five Image fields by reference. On
+// success all five fields are written and `pixels` is a new malloc'd buffer the caller frees; on failure `pixels`
 // is left as passed or set to null (never a buffer the caller must free) and the other fields may
 // have been overwritten. Results are the IMAGE_* codes.
 //
