@@ -2,9 +2,9 @@
 //
 // Each file reader has the ImageReader signature of image.h: a path (Windows-style; '\' is a
 // directory separator, see platform/win32_files.h) and the five Image fields by reference. On
-// success all five fields are written and `pixels` is a new malloc'd buffer the caller frees; on failure `pixels`
-// is left as passed or set to null (never a buffer the caller must free) and the other fields may
-// have been overwritten. Results are the IMAGE_* codes.
+// success all five fields are written and `pixels` is a new malloc'd buffer the caller frees; on
+// failure `pixels` is left as passed or set to null (never a buffer the caller must free) and the
+// other fields may have been overwritten. Results are the IMAGE_* codes.
 //
 // The readers are built over bytes in memory (the ...Bytes forms, which the
 // fuzz targets call); the file forms read the whole file and hand its bytes on. Every read is
