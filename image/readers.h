@@ -26,15 +26,13 @@ struct ReadLimits {
 };
 constexpr ReadLimits IMAGE_READ_DEFAULT_LIMITS{16384, std::size_t{256} << 20};
 
-// Waiting for their readers: these answer IMAGE_UNSUPPORTED for now (unsupported_readers.cpp, gif_image_stub.cpp).
+// Waiting for their readers: these answer IMAGE_UNSUPPORTED for now (unsupported_readers.cpp).
 int ReadTGA(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
 int ReadPCX(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
 int ReadBMP(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
-int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
-                 std::uint32_t& height, std::int32_t& components, std::uint32_t& format);
 
 // PNG through libpng: every colour type and depth as 8-bit RGB (3) or RGBA (4), format 0.
 // Palette, low depths and tRNS are expanded, grey becomes RGB, 16-bit samples keep their high
@@ -75,3 +73,10 @@ int ReadDDS(const char* path, unsigned char*& pixels, std::uint32_t& width, std:
 int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
                  std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
                  std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+
+// GIF through the GIF codec (gif/gif_image.cpp, where the details are): the first picture drawn
+// on the logical screen, RGB (3) or, with a transparent index or a picture smaller than the
+// screen, RGBA (4); format 0. IMAGE_CANNOT_OPEN for a file that cannot be opened;
+// IMAGE_UNSUPPORTED for another signature, no picture, an empty screen or one beyond the limits.
+int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
+                 std::uint32_t& height, std::int32_t& components, std::uint32_t& format);

@@ -64,3 +64,5 @@ struct ImgtoolCommand {
 int RunInfo(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunNormalMap(int argc, char** argv);
+int RunGifDump(int argc, char** argv);
+int RunGifCopy(int argc, char** argv);

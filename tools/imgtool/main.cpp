@@ -17,6 +17,8 @@ const ImgtoolCommand s_commands[] = {
      RunConvert},
     {"normalmap", 2, 2, "HEIGHTMAP OUT.png", "the normal map MakeNormalMap makes of a height map",
      RunNormalMap},
+    {"gif-dump", 1, 1, "FILE", "the GIF codec's records of a GIF file as text", RunGifDump},
+    {"gif-copy", 2, 2, "IN OUT.gif", "a GIF file read into records and written back", RunGifCopy},
 };
 
 void PrintUsage(std::FILE* to = stderr) {
