@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gif/gif_image.h"
 #include "gif/gif_records.h"
 #include "image/failure_reason.h"
 #include "image/file_io.h"
@@ -79,8 +80,10 @@ int Refuse(const char* reason) {
     return IMAGE_UNSUPPORTED;
 }
 
-int Convert(const GifFile* file, unsigned char*& pixels, std::uint32_t& width,
-            std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
+}  // namespace
+
+int GifFileToImage(const GifFile* file, unsigned char*& pixels, std::uint32_t& width,
+                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
     if (std::memcmp(file->header, "GIF", 3) != 0) return Refuse("not a GIF file (no \"GIF\" signature)");
     std::int32_t at = 0;
     while (at < file->num_blocks && file->block_list[at]->picture == nullptr) ++at;
@@ -119,8 +122,6 @@ int Convert(const GifFile* file, unsigned char*& pixels, std::uint32_t& width,
     return IMAGE_OK;
 }
 
-}  // namespace
-
 int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
                  std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
     std::FILE* in = OpenImageFile(path);
@@ -128,7 +129,7 @@ int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
     GifFile* file = CreateGifFile();
     ReadGifToFirstPicture(in, file);
     std::fclose(in);
-    const int result = Convert(file, pixels, width, height, components, format);
+    const int result = GifFileToImage(file, pixels, width, height, components, format);
     DestroyGifFile(file);
     return result;
 }
