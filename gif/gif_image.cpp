@@ -63,12 +63,13 @@ void Draw(const GifPicture* picture, const GifPalette* palette, int transparent,
             canvas + (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0)) *
                          static_cast<std::size_t>(components);
         if (components == 3) {
-            for (std::size_t x = 0; x < span; ++x, out += 3) {
-                const unsigned char* c = colours[row[x]];
-                out[0] = c[0];
-                out[1] = c[1];
-                out[2] = c[2];
-            }
+            // Four bytes per store, the fourth overwritten by the next pixel drawn; the last
+            // pixel of a row gets its three alone unless the next row starts right after it.
+            const bool nextFollows = x0 == 0 && x1 == static_cast<std::int64_t>(width) && y + 1 < y1;
+            const std::size_t wide = nextFollows ? span : span - 1;
+            std::size_t x = 0;
+            for (; x < wide; ++x, out += 3) std::memcpy(out, colours[row[x]], 4);
+            for (; x < span; ++x, out += 3) std::memcpy(out, colours[row[x]], 3);
         } else {
             for (std::size_t x = 0; x < span; ++x, out += 4) std::memcpy(out, colours[row[x]], 4);
         }
