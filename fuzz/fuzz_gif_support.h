@@ -50,7 +50,7 @@ inline std::string FuzzDump(const GifFile* file) {
 
 // Pixels of all decoded pictures: the targets print and re-encode only small readings, so that a
 // few bytes claiming a huge picture cost one zero-filled allocation, not seconds of text.
-constexpr std::int64_t FUZZ_GIF_MAX_PIXELS = std::int64_t{1} << 22;
+constexpr std::int64_t FUZZ_GIF_MAX_PIXELS = std::int64_t{1} << 18;
 
 inline std::int64_t FuzzPixels(const GifFile* file) {
     std::int64_t total = 0;

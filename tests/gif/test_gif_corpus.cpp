@@ -2,7 +2,8 @@
 // (WATERROOM_CORPUS_DIR/gif, skipped when absent), against giflib as an independent decoder:
 // for every file giflib reads, the first picture must come out with the same place, size and
 // colour indices, ReadGIFImage must draw it with the same colours and transparency, and what our
-// writer makes of the records must read back to the same records.
+// writer makes of the records must read back to the same records. A file giflib refuses is
+// compared with the corpus's stb_image decode of it instead, where there is one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -15,6 +16,8 @@
 #include "image/readers.h"
 #include "tests/gif/gif_test_support.h"
 #include "tests/image/test_read_support.h"
+
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -105,6 +108,35 @@ std::string Compare(const std::string& path, const Bytes& bytes, const Giflib& p
     return "";
 }
 
+// Against the corpus's stb_image decode (RGB or RGBA): "" when equal, "no reference" without
+// one, or why they differ.
+std::string CompareWithStb(const std::string& name, const std::string& path) {
+    const std::string reference =
+        std::string(WATERROOM_CORPUS_DIR) + "/reference/gif/" + name + ".stb.png";
+    int w = 0, h = 0, n = 0;
+    unsigned char* expected = stbi_load(reference.c_str(), &w, &h, &n, 4);
+    if (expected == nullptr) return "no reference";
+    readtest::OwnedImage image;
+    std::string why;
+    if (ReadGIFImage(path.c_str(), image.pixels, image.width, image.height, image.components,
+                     image.format) != IMAGE_OK) {
+        why = "ReadGIFImage refuses it";
+    } else if (int(image.width) != w || int(image.height) != h) {
+        why = "another image size";
+    } else {
+        for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h) && why.empty(); ++i) {
+            const unsigned char* e = expected + i * 4;
+            const unsigned char* g = image.pixels + i * std::size_t(image.components);
+            const unsigned alpha = image.components == 4 ? g[3] : 255;
+            if (alpha != e[3] || (alpha != 0 && (g[0] != e[0] || g[1] != e[1] || g[2] != e[2]))) {
+                why = "other pixels at " + std::to_string(i);
+            }
+        }
+    }
+    stbi_image_free(expected);
+    return why;
+}
+
 TEST(GifCorpus, FirstPicturesMatchGiflibAndRoundTrip) {
     const std::vector<std::string> files = CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << CorpusDir();
@@ -121,7 +153,10 @@ TEST(GifCorpus, FirstPicturesMatchGiflibAndRoundTrip) {
         EXPECT_EQ(giftest::Dump(again.file), giftest::Dump(ours.file));
 
         if (!peer.Ok()) {
-            std::cout << "gif corpus: giflib does not read " << name << "\n";
+            const std::string why = CompareWithStb(name, path);
+            std::cout << "gif corpus: giflib does not read " << name << "; against stb_image: "
+                      << (why.empty() ? "the same" : why) << "\n";
+            EXPECT_TRUE(why.empty() || why == "no reference") << why;
             continue;
         }
         ++peerReads;
