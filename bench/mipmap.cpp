@@ -66,10 +66,10 @@ void BM_MakeNormalMap(benchmark::State& state) {
         state.PauseTiming();
         unsigned char* pixels = static_cast<unsigned char*>(std::malloc(heights.size()));
         std::memcpy(pixels, heights.data(), heights.size());
-        std::uint32_t width = BENCH_SIDE, height = BENCH_SIDE, flags = 0;
+        std::uint32_t width = BENCH_SIDE, height = BENCH_SIDE, format = IMAGE_PLAIN, flags = 0;
         std::int32_t components = 1;
         state.ResumeTiming();
-        MakeNormalMap(pixels, width, height, components, flags);
+        MakeNormalMap(pixels, width, height, components, format, flags);
         benchmark::DoNotOptimize(pixels);
         state.PauseTiming();
         std::free(pixels);

@@ -24,8 +24,10 @@ int NormalMapKernel(unsigned char* out, const unsigned char* window, int /*userD
 }
 
 bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                   std::int32_t& components, std::uint32_t& mipFlags) {
+                   std::int32_t& components, std::uint32_t& format, std::uint32_t& mipFlags) {
     if (pixels == nullptr || width == 0 || height == 0) return false;
+    // Compressed blocks hold far fewer bytes than width x height x components.
+    if (ImageKind(format) != IMAGE_PLAIN) return false;
     if (components != 1 && components != 3) return false;
 
     // Work on a grey copy (or on the caller's grey buffer through local fields) so that a failure
@@ -46,6 +48,7 @@ bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& 
     if (components == 3) std::free(pixels);
     pixels = grey;
     components = 3;
+    format = IMAGE_PLAIN;
     mipFlags |= MIP_NORMAL_MAP;
     return true;
 }

@@ -39,7 +39,8 @@ int ReadBMP(const char* path, unsigned char*& pixels, std::uint32_t& width, std:
 // byte; a bKGD colour is composited under the image (which then has 3 components), and a gAMA
 // chunk is corrected for a display gamma of 2.2. IMAGE_UNSUPPORTED when the first 8 bytes are not
 // the PNG signature (or there are fewer); IMAGE_DECODE_FAILED for anything libpng reports
-// (corrupt or truncated data, bad CRCs). libpng's own messages go to stderr.
+// (corrupt or truncated data, bad CRCs). libpng's own messages go to stderr, and a failure's
+// reason (failure_reason.h) is libpng's message ("PNG data ends early" for a cut file).
 int ReadPNG(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
 int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
@@ -47,10 +48,11 @@ int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
                  std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
 // JPEG through libjpeg with its default settings: components is the file's number of colour
-// components (1 grey, 3 RGB, 4 the file's CMYK as stored), format 0. Data libjpeg can step over
-// (a warning, such as a file cut inside the image data, whose rest it fills in) still gives
-// IMAGE_OK; a fatal libjpeg error gives IMAGE_DECODE_FAILED with everything released (the process
-// goes on). libjpeg's messages go to stderr.
+// components (1 grey, 3 RGB, 4 the file's CMYK as stored), format 0. Damage libjpeg can step
+// over (a warning, such as corrupt entropy data) still gives IMAGE_OK; data that ends before the
+// image does (a cut file, whose rest libjpeg would fill in) gives IMAGE_DECODE_FAILED, as does a
+// fatal libjpeg error, with everything released (the process goes on). libjpeg's messages go to
+// stderr; a failure's reason (failure_reason.h) is libjpeg's message or "JPEG data ends early".
 int ReadJPEG(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
              std::int32_t& components, std::uint32_t& format);
 int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,

@@ -14,6 +14,7 @@
 #include "gl/extensions.h"
 #include "image/image.h"
 #include "tests/gl/renderer_fixture.h"
+#include "tests/image/test_read_support.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -354,6 +355,37 @@ TEST_F(TextureTest, OperationsByHandleForwardAndRefuseUnknownHandles) {
         EXPECT_FALSE(renderer->SetTextureFlags(bad, 1, true));
         EXPECT_FALSE(renderer->MakeNormalMap(bad));
         EXPECT_FALSE(renderer->SetProceduralTime(bad, 1));
+    }
+}
+
+// A loaded DXT1 DDS has 3 components but half a byte per texel: neither the texture's nor the
+// Renderer's MakeNormalMap may read it as an RGB height map. Both refuse it and leave the blocks,
+// the format and the flags as they were, so the texture still uploads as loaded.
+TEST_F(TextureTest, MakeNormalMapRefusesALoadedCompressedImageAtBothEntryPoints) {
+    readtest::TempDir dir;
+    const readtest::Bytes blocks = readtest::Pattern(16 * 16 / 2);
+    ASSERT_TRUE(readtest::WriteFile(
+        dir.File("colour.dds"), readtest::MakeDDS(16, 16, readtest::FourCC("DXT1"), 1, blocks)));
+    const std::string path = dir.File("colour.dds");
+
+    Texture2D direct;
+    ASSERT_TRUE(direct.LoadFromFile(path.c_str()));
+    ASSERT_EQ(direct.format, IMAGE_DXT1);
+    ASSERT_EQ(direct.components, 3);
+    EXPECT_FALSE(direct.MakeNormalMap());
+
+    const int handle = renderer->AddTexture2DFromFile(path.c_str());
+    ASSERT_GE(handle, 0);
+    EXPECT_FALSE(renderer->MakeNormalMap(handle));
+    const auto* byHandle = static_cast<const Texture2D*>(renderer->GetTexture(handle));
+
+    for (const Texture2D* t : {static_cast<const Texture2D*>(&direct), byHandle}) {
+        EXPECT_EQ(t->format, IMAGE_DXT1);
+        EXPECT_EQ(t->components, 3);
+        EXPECT_EQ(t->width, 16u);
+        EXPECT_EQ(t->flags & MIP_NORMAL_MAP, 0u);
+        ASSERT_NE(t->pixels, nullptr);
+        EXPECT_EQ(readtest::Bytes(t->pixels, t->pixels + blocks.size()), blocks);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,11 @@ TEST(Imgtool, ExitStatusesAndMessages) {
     ASSERT_TRUE(readtest::WriteFile(dir.File("rgba.png"), rgba.Encode()));
     ASSERT_TRUE(readtest::WriteFile(dir.File("grey.png"), grey.Encode()));
     ASSERT_TRUE(readtest::WriteFile(dir.File("broken.png"), broken));
+    Bytes cutJpeg = readtest::EncodeJPEG(16, 16, 3, readtest::Pattern(16 * 16 * 3), 90);
+    cutJpeg.resize(cutJpeg.size() / 2 + 40);  // inside the entropy-coded data
+    ASSERT_TRUE(readtest::WriteFile(dir.File("cut.jpg"), cutJpeg));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("png.jpg"), grey.Encode()));
+    ASSERT_EQ(mkdir(dir.File("folder.png").c_str(), 0700), 0);
     ASSERT_TRUE(readtest::WriteFile(dir.File("picture.xyz"), grey.Encode()));
     ASSERT_TRUE(readtest::WriteFile(
         dir.File("dxt4.dds"),
@@ -152,6 +158,12 @@ TEST(Imgtool, ExitStatusesAndMessages) {
         {{"info", dir.File("dxt4.dds")}, 2, "unsupported"},
         {{"info", dir.File("broken.png")}, 3, "cannot be decoded"},
         {{"convert", dir.File("broken.png"), out}, 3, "cannot be decoded"},
+        {{"convert", dir.File("broken.png"), out}, 3, "broken.png: PNG data ends early"},
+        {{"convert", dir.File("cut.jpg"), out}, 3, "cut.jpg: JPEG data ends early"},
+        {{"info", dir.File("png.jpg")}, 3, "png.jpg: Not a JPEG file"},
+        {{"info", dir.Path()}, 1, "cannot open"},
+        {{"convert", dir.File("folder.png"), out}, 1, "cannot open"},
+        {{"normalmap", dir.Path(), out}, 1, "cannot open"},
         {{"convert", dir.File("grey.png"), dir.File("no/such/folder.png")}, 1, "cannot write"},
         {{"normalmap", dir.File("rgba.png"), out}, 4, "grey or RGB"},
         {{"normalmap", dir.File("missing.png"), out}, 1, "cannot open"},
@@ -211,7 +223,7 @@ TEST(Imgtool, NormalmapWritesWhatMakeNormalMapMakes) {
               IMAGE_OK);
     std::uint32_t flags = 0;
     ASSERT_TRUE(MakeNormalMap(expected.pixels, expected.width, expected.height, expected.components,
-                              flags));
+                              expected.format, flags));
     int w = 0, h = 0;
     EXPECT_EQ(ReadBack(dir.File("normals.png"), 3, w, h), expected.Plain());
     EXPECT_EQ(w, 9);

@@ -113,7 +113,7 @@ TEST_F(UploadGLTest, NormalMapLevelsAreOurRenormalisedChain) {
     unsigned char* pixels = dxttest::MallocCopy(heights);
     std::uint32_t width = 32, height = 16, format = IMAGE_PLAIN, flags = 0;
     std::int32_t components = 1;
-    ASSERT_TRUE(MakeNormalMap(pixels, width, height, components, flags));
+    ASSERT_TRUE(MakeNormalMap(pixels, width, height, components, format, flags));
     Bytes expected(pixels, pixels + std::size_t(32) * 16 * 3);
     GLenum internalFormat = GL_RGB8;
     const GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;

@@ -354,6 +354,22 @@ TEST(BiasGain, ClampsAndFigures) {
     EXPECT_FLOAT_EQ(Bias(0.81f, 0.25f), 0.6561f);
 }
 
+// The clamps sit at the decimal bounds: the float 0.999f lies above 0.999 and clamps to 1, the
+// float just below it does not; 0.001f lies above 0.001 and is not clamped, the float just below
+// it is.
+TEST(BiasGain, ClampBoundaries) {
+    const float belowTop = std::nextafter(0.999f, 0.0f);
+    const float belowBottom = std::nextafter(0.001f, 0.0f);
+    for (float b : {0.25f, 0.5f, 0.75f}) {
+        EXPECT_EQ(Gain(0.999f, b), 1.0f) << b;
+        EXPECT_LT(Gain(belowTop, b), 1.0f) << b;
+        EXPECT_GT(Gain(0.001f, b), 0.0f) << b;
+        EXPECT_EQ(Gain(belowBottom, b), 0.0f) << b;
+    }
+    EXPECT_EQ(Gain(belowTop, 0.5f), belowTop);
+    EXPECT_EQ(Gain(0.001f, 0.5f), 0.001f);
+}
+
 TEST(BiasGain, HalfIsTheIdentity) {
     for (float a = 0.001f; a <= 0.999f; a += 0.0007f) {
         ASSERT_EQ(Gain(a, 0.5f), a) << a;
