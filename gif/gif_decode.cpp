@@ -188,7 +188,18 @@ void DecodeGifRow(GifDecoder* d, std::FILE* in, std::uint8_t* line, std::int32_t
                 len <= 4094) {
                 std::uint8_t* const first = line + i;
                 if (const std::uint8_t* from = d->where[code]) {
-                    for (std::int32_t j = 0; j < len; ++j) first[j] = from[j];
+                    // The earlier copy ends before this one begins. Two overlapping stores of
+                    // 2 or 4 bytes cover the short strings without a loop.
+                    const auto size = static_cast<std::size_t>(len);
+                    if (len <= 3) {
+                        std::memcpy(first, from, 2);
+                        first[size - 1] = from[size - 1];
+                    } else if (len <= 8) {
+                        std::memcpy(first, from, 4);
+                        std::memcpy(first + size - 4, from + size - 4, 4);
+                    } else {
+                        std::memcpy(first, from, size);
+                    }
                     for (std::int32_t j = 0; j < exposed && j < len; ++j) stack[j] = first[len - 1 - j];
                     written = first;
                     i += len;
