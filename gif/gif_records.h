@@ -92,6 +92,8 @@ struct GifFile {
 // Pictures whose rows would take more than this many bytes are not decoded (rows stay null and
 // the image data is skipped), and neither is any picture once the file's decoded pictures
 // together have reached GIF_MAX_FILE_PIXELS: a few bytes of header cannot demand gigabytes.
+// A picture of height 0 has no rows either; its image data is skipped all the same, so the
+// blocks after it are read.
 constexpr std::int64_t GIF_MAX_PICTURE_PIXELS = std::int64_t{1} << 26;
 constexpr std::int64_t GIF_MAX_FILE_PIXELS = std::int64_t{1} << 28;
 
