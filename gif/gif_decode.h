@@ -18,7 +18,9 @@ struct GifDecoder;
 GifDecoder* CreateGifDecoder(int min_code_size);
 void DestroyGifDecoder(GifDecoder* decoder);
 
-// Decodes the next row of `n` pixels into `line` (which holds zeros).
+// Decodes the next row of `n` pixels into `line` (which holds zeros). The rows already decoded
+// must stay where they are, unchanged, until the picture's last row: strings are copied from
+// them.
 void DecodeGifRow(GifDecoder* decoder, std::FILE* in, std::uint8_t* line, std::int32_t n);
 
 // True once the data has ended and nothing is left that could give a pixel other than 0: every
