@@ -1,4 +1,5 @@
 // Reading the GIF records from a stream (gif_records.h).
+#include <climits>
 #include <cstring>
 
 #include "gif/app_alloc.h"
@@ -11,12 +12,16 @@ namespace {
 // The interlace passes: (first row, step).
 constexpr std::int32_t GIF_PASSES[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
-// Appends one pointer to an array that grows one entry at a time.
+// Appends one pointer to an array that grows one entry at a time; false (nothing appended)
+// once the array's size in bytes would no longer fit the allocator's 32-bit sizes.
 template <typename T>
-void Append(T**& array, std::int32_t& count, T* item) {
+bool Append(T**& array, std::int32_t& count, T* item) {
+    constexpr std::int32_t most = INT32_MAX / static_cast<std::int32_t>(sizeof(T*));
+    if (count >= most) return false;
     array = static_cast<T**>(
         app_realloc(array, static_cast<std::int32_t>(sizeof(T*)) * (count + 1)));
     array[count++] = item;
+    return true;
 }
 
 // Reads a picture's descriptor, table and image data; its rows are decoded when they fit
@@ -82,7 +87,10 @@ void ReadBlocks(std::FILE* in, GifFile* file, bool first_picture_only) {
             DestroyGifBlock(block);  // the trailer, the end of the stream, or no block at all
             return;
         }
-        Append(file->block_list, file->num_blocks, block);
+        if (!Append(file->block_list, file->num_blocks, block)) {
+            DestroyGifBlock(block);
+            return;
+        }
         if (first_picture_only && block->picture != nullptr) return;
     }
 }
@@ -144,7 +152,7 @@ void ReadGifPicture(std::FILE* in, GifPicture* picture) {
 void ReadGifExtension(std::FILE* in, GifExtension* extension) {
     extension->marker = GifGetByte(in);
     while (GifSubBlock* sub = ReadGifSubBlock(in)) {
-        Append(extension->data, extension->num_sub_blocks, sub);
+        if (!Append(extension->data, extension->num_sub_blocks, sub)) DestroyGifSubBlock(sub);
     }
 }
 
