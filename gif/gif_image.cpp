@@ -7,9 +7,10 @@
 // index; otherwise 4, with alpha 0 (and black) for the screen outside the picture and for the
 // transparent index. Later pictures, disposal and timing are not applied.
 //
-// IMAGE_CANNOT_OPEN when the file cannot be opened; IMAGE_UNSUPPORTED (with a reason) for a
-// signature other than "GIF", a file without a picture, an empty screen or picture, and a screen
-// beyond IMAGE_READ_DEFAULT_LIMITS. The codec's records are freed in every case.
+// ReadWholeFile's results for a file it cannot read (IMAGE_CANNOT_OPEN when it cannot be opened);
+// IMAGE_UNSUPPORTED (with a reason) for a signature other than "GIF", a file without a picture,
+// an empty screen or picture, and a screen beyond IMAGE_READ_DEFAULT_LIMITS. The codec's records
+// are freed in every case.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,7 @@
 #include "gif/gif_image.h"
 #include "gif/gif_records.h"
 #include "image/failure_reason.h"
-#include "image/file_io.h"
+#include "image/byte_reader.h"
 #include "image/readers.h"
 
 namespace {
@@ -125,8 +126,14 @@ int GifFileToImage(const GifFile* file, unsigned char*& pixels, std::uint32_t& w
 
 int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
                  std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
-    std::FILE* in = OpenImageFile(path);
-    if (in == nullptr) return IMAGE_CANNOT_OPEN;
+    // The file comes in whole through the platform layer, as for the other readers, and the
+    // codec reads it from a stream over those bytes.
+    FileBytes bytes;
+    const int read = ReadWholeFile(path, bytes);
+    if (read != IMAGE_OK) return read;
+    if (bytes.size == 0) return Refuse("not a GIF file (the file is empty)");
+    std::FILE* in = fmemopen(bytes.data.get(), bytes.size, "rb");
+    if (in == nullptr) return Refuse("cannot read the file's bytes as a stream");
     GifFile* file = CreateGifFile();
     ReadGifToFirstPicture(in, file);
     std::fclose(in);

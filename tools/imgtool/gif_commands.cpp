@@ -3,22 +3,30 @@
 #include <cstring>
 
 #include "gif/gif_records.h"
+#include "image/byte_reader.h"
 #include "tools/imgtool/imgtool.h"
 
 namespace {
 
-// Reads `path` with ReadGifFile; null (after a message, with the exit status in `status`) when
-// it cannot be opened or is no GIF file.
+// Reads `path` (through the platform layer, as the demo reads files) with ReadGifFile; null
+// (after a message, with the exit status in `status`) when it cannot be read or is no GIF file.
 GifFile* ReadWholeGif(const char* path, int& status) {
-    std::FILE* in = std::fopen(path, "rb");
-    if (in == nullptr) {
+    FileBytes bytes;
+    const int read = ReadWholeFile(path, bytes);
+    std::FILE* in = read == IMAGE_OK && bytes.size > 0 ? fmemopen(bytes.data.get(), bytes.size, "rb")
+                                                       : nullptr;
+    if (read != IMAGE_OK) {
         std::fprintf(stderr, "imgtool: cannot open %s\n", path);
-        status = EXIT_CANNOT_OPEN;
+        status = read == IMAGE_CANNOT_OPEN ? EXIT_CANNOT_OPEN : read;
         return nullptr;
     }
     GifFile* file = CreateGifFile();
-    ReadGifFile(in, file);
-    std::fclose(in);
+    if (in != nullptr) {
+        ReadGifFile(in, file);
+        std::fclose(in);
+    } else {
+        file->header[0] = '\0';  // an empty file
+    }
     if (std::memcmp(file->header, "GIF", 3) != 0) {
         std::fprintf(stderr, "imgtool: %s: not a GIF file (no \"GIF\" signature)\n", path);
         DestroyGifFile(file);
