@@ -1,7 +1,8 @@
 // CMainFrame: the one top-level window. It owns the GL context, the Renderer and the scene's
 // quads; its constructor switches the display mode and creates the window, OnCreate makes the
 // context and checks the driver, the input handlers only set fields, and OnClose tears down in
-// order. RenderFrame (scene/) is called once per idle step.
+// order. BuildScene and RenderFrame are short scripts over the scene module (scene/), given the
+// frame's fields; RenderFrame is called once per idle step.
 //
 // Fields are public in the framework's style: the handlers, the scene code and tests read them.
 #pragma once
@@ -15,9 +16,11 @@
 #include "math/vector3.h"
 #include "platform/framework.h"
 #include "platform/wgl.h"
+#include "scene/camera.h"
 #include "scene/light.h"
 #include "scene/quad.h"
 #include "scene/scene.h"
+#include "scene/view.h"
 
 class Renderer;
 
@@ -44,14 +47,11 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnKillFocus(CWnd* newWindow);
 
-    // --- the scene (scene/)
+    // --- the scene (frame_build.cpp, frame_render.cpp: scripts over scene/)
     void BuildScene();
     BOOL RenderFrame();
     // One group of quads lit per pixel by both lights, then coloured (underwater: no red).
     void DrawSurfaces(bool underwater, bool upperGroup);
-    // DrawSurfaces' two halves over quads first to end - 1: both lights, then the colour maps.
-    void DrawLightingPasses(int first, int end);
-    void DrawBasePass(int first, int end, bool underwater);
     // The water grid with the water shader and a per-vertex Fresnel weight.
     void DrawWater();
     // A glowing sprite at each light, facing the camera (right, up: unit vectors in world space).
@@ -90,7 +90,7 @@ public:
     float m_cameraRoll = 0.0f;
     std::int64_t m_cpuFrequency = 1;
     int m_coronaTexture = -1;
-    Light m_lights[2] = {};
+    scene::Lights m_lights = {};
     GrowArray<Quad> m_quads;
     Renderer* m_renderer = nullptr;
     int m_lightVolume = -1;
@@ -130,20 +130,13 @@ protected:
     const MessageMap* GetMessageMap() const override;
 
 private:
-    // Builds a quad from corners A, B, C (the fourth is B + C - A) and appends it.
-    void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, int baseTexture, int normalMap,
-                 float repeatU, float repeatV);
-    void RecordWaterShader();
-    // Adds a texture from a file named like "..\\Textures\\x.dds"; a file that cannot be loaded is
-    // named on stderr and gives -1.
-    int AddTextureFile(const char* path);
-    // Adds a height map and turns it into a GL_RGB5 normal map.
-    int AddNormalMapFile(const char* path);
-    void SetViewTransform();
-    void AnimateLights(float time);
-    void MoveCamera(float step, const float* modelview);
-    void RenderRefraction(const float* projection, bool cameraBelow, const Vector3& right, const Vector3& up);
-    void RenderReflection(const float* projection, bool cameraBelow, const Vector3& right, const Vector3& up);
+    // The camera's pose from the camera fields.
+    scene::CameraPose CurrentPose() const;
+    // The held keys' step along the basis of this frame's view; Enter first puts the camera back
+    // at the start view.
+    void MoveCamera(float step, const scene::CameraBasis& basis);
+    // One render texture redrawn from `view`, with the sprites along `basis` when it asks for them.
+    void RenderToTexture(int texture, const scene::View& view, const scene::CameraBasis& basis);
     void RenderWaterPass(const float* projection);
     void DrawOverlay(float dt);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gl/renderer.h"
 #include "scene/scene.h"
 
 void DrawOverlayText(const char* text, float x, float y, float glyphWidth, float glyphHeight) {
@@ -56,3 +57,41 @@ std::string FrameRateHistory::Text() const {
     std::snprintf(text, sizeof text, "%d", value);
     return text;
 }
+
+namespace scene {
+
+void DrawCounter(Renderer& renderer, int fontTexture, const std::string& text) {
+    glColor3f(1, 1, 1);
+    renderer.texture[0] = fontTexture;
+    renderer.SetBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    renderer.Apply();
+    DrawOverlayText(text.c_str(), 0.02f, 0.02f, 0.03f, 0.03f);
+}
+
+void DrawPreviews(Renderer& renderer, int refractionTexture, int reflectionTexture, int waveTexture) {
+    // Previews in overlay space; the render textures' first row is their bottom, so t runs up.
+    struct Preview {
+        int texture;
+        float left, top, right, bottom;
+    };
+    const Preview previews[3] = {{refractionTexture, 0.01f, 0.85f, 0.14f, 0.99f},
+                                 {reflectionTexture, 0.16f, 0.85f, 0.29f, 0.99f},
+                                 {waveTexture, 0.85f, 0.8f, 0.99f, 0.99f}};
+    glColor3f(1, 1, 1);
+    for (const Preview& p : previews) {
+        renderer.texture[0] = p.texture;
+        renderer.Apply();
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 1);
+        glVertex2f(p.left, p.top);
+        glTexCoord2f(1, 1);
+        glVertex2f(p.right, p.top);
+        glTexCoord2f(1, 0);
+        glVertex2f(p.right, p.bottom);
+        glTexCoord2f(0, 0);
+        glVertex2f(p.left, p.bottom);
+        glEnd();
+    }
+}
+
+}  // namespace scene

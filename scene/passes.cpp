@@ -1,15 +1,14 @@
-// The drawing passes: the lit surfaces, the water grid and the light sprites. Each draw states
-// all it needs in the Renderer's requests and calls Apply; whatever it does not request is off.
+#include "scene/passes.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "app/main_frame.h"
 #include "gl/extensions.h"
 #include "gl/renderer.h"
+#include "scene/room.h"
+#include "scene/scene.h"
 
 namespace {
-
-constexpr int kUpperGroupEnd = 17;  // quads 0-16 lie above the water, 17 on below
 
 // The texture coordinates of a quad's corners, in corner order, before the repeats.
 constexpr float kCornerU[4] = {0, 1, 1, 0};
@@ -31,26 +30,28 @@ float FresnelWeight(const Vector3& camera, float x, float z) {
     return camera.y * FastInvSqrt(d2);
 }
 
-void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
-    const int first = upperGroup ? 0 : kUpperGroupEnd;
-    const int end = upperGroup ? kUpperGroupEnd : m_quads.Count();
-    DrawLightingPasses(first, end);
-    DrawBasePass(first, end, underwater);
+namespace scene {
+
+void DrawSurfaces(Renderer& renderer, const GrowArray<Quad>& quads, const Lights& lights, int lightVolume,
+                  bool underwater, bool upperGroup) {
+    const int first = GroupFirst(upperGroup);
+    const int end = GroupEnd(quads, upperGroup);
+    DrawLightingPasses(renderer, quads, first, end, lights, lightVolume);
+    DrawBasePass(renderer, quads, first, end, underwater);
 }
 
-void CMainFrame::DrawLightingPasses(int first, int end) {
-    // Both lights first: N.L with attenuation, from the light-vector volume (unit 0) dotted with
-    // the normal map (unit 1), times the light's colour; the second light screen-blended on.
+void DrawLightingPasses(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, const Lights& lights,
+                        int lightVolume) {
     for (int i = 0; i < 2; ++i) {
-        const Light& light = m_lights[i];
+        const Light& light = lights[static_cast<std::size_t>(i)];
         for (int q = first; q < end; ++q) {
-            const Quad& quad = m_quads[q];
-            m_renderer->texture[0] = m_lightVolume;
-            m_renderer->texture[1] = quad.normalMap;
-            m_renderer->texEnv[0] = TexEnvDot3TexNext;
-            m_renderer->texEnv[1] = TexEnvModulatePrimary;
-            if (i == 1) m_renderer->SetBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-            m_renderer->Apply();
+            const Quad& quad = quads[q];
+            renderer.texture[0] = lightVolume;
+            renderer.texture[1] = quad.normalMap;
+            renderer.texEnv[0] = TexEnvDot3TexNext;
+            renderer.texEnv[1] = TexEnvModulatePrimary;
+            if (i == 1) renderer.SetBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+            renderer.Apply();
             glColor4fv(light.colour);
             glBegin(GL_QUADS);
             for (int k = 0; k < 4; ++k) {
@@ -68,9 +69,7 @@ void CMainFrame::DrawLightingPasses(int first, int end) {
     }
 }
 
-void CMainFrame::DrawBasePass(int first, int end, bool underwater) {
-    // The colour: colour x (0.2 x alpha + light); under water without red.
-    //
+void DrawBasePass(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, bool underwater) {
     // Unit 1 stays as the lighting passes had it (the quad's normal map, times the vertex colour,
     // with its coordinates), although the colour does not need it. The GL_LEQUAL test only lets
     // this pass through if it computes exactly the lighting passes' depth, and a driver may
@@ -80,13 +79,13 @@ void CMainFrame::DrawBasePass(int first, int end, bool underwater) {
     // red is 0 only where the red is already 0, and the alpha by the normal map's, which is 1.
     const float red = underwater ? 0.0f : 1.0f;
     for (int q = first; q < end; ++q) {
-        const Quad& quad = m_quads[q];
-        m_renderer->texture[0] = quad.baseTexture;
-        m_renderer->texEnv[0] = TexEnvModulate;
-        m_renderer->texture[1] = quad.normalMap;
-        m_renderer->texEnv[1] = TexEnvModulatePrimary;
-        m_renderer->SetBlend(GL_SRC_ALPHA, GL_SRC_COLOR);
-        m_renderer->Apply();
+        const Quad& quad = quads[q];
+        renderer.texture[0] = quad.baseTexture;
+        renderer.texEnv[0] = TexEnvModulate;
+        renderer.texture[1] = quad.normalMap;
+        renderer.texEnv[1] = TexEnvModulatePrimary;
+        renderer.SetBlend(GL_SRC_ALPHA, GL_SRC_COLOR);
+        renderer.Apply();
         glColor4f(red, 1.0f, 1.0f, 0.2f);
         glBegin(GL_QUADS);
         for (int k = 0; k < 4; ++k) {
@@ -99,12 +98,12 @@ void CMainFrame::DrawBasePass(int first, int end, bool underwater) {
     }
 }
 
-void CMainFrame::DrawWater() {
-    m_renderer->shader = m_waterShader;
-    m_renderer->texture[0] = m_refractionTexture;
-    m_renderer->texture[1] = m_reflectionTexture;
-    m_renderer->texture[2] = m_waveTexture;
-    m_renderer->Apply();
+void DrawWater(Renderer& renderer, const WaterTextures& water, const Vector3& camera) {
+    renderer.shader = water.shader;
+    renderer.texture[0] = water.refraction;
+    renderer.texture[1] = water.reflection;
+    renderer.texture[2] = water.wave;
+    renderer.Apply();
 
     constexpr int kCell = 32;
     constexpr float kWaveScale = 0.0009765625f;  // 1/1024: the wave map once over the pool
@@ -115,7 +114,7 @@ void CMainFrame::DrawWater() {
                 const float fx = static_cast<float>(x);
                 const float fw = static_cast<float>(w);
                 MultiTexCoord2f(GL_TEXTURE2_ARB, (fx + 512.0f) * kWaveScale, (fw + 512.0f) * kWaveScale);
-                const float c = FresnelWeight(m_cameraPos, fx, fw);
+                const float c = FresnelWeight(camera, fx, fw);
                 glColor4f(c, c, c, c);
                 glVertex3f(fx, 0.0f, fw);
             }
@@ -124,12 +123,13 @@ void CMainFrame::DrawWater() {
     }
 }
 
-void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {
-    m_renderer->texture[0] = m_coronaTexture;
-    m_renderer->SetBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-    m_renderer->Apply();
+void DrawCoronas(Renderer& renderer, const Lights& lights, int coronaTexture, const Vector3& right,
+                 const Vector3& up) {
+    renderer.texture[0] = coronaTexture;
+    renderer.SetBlend(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+    renderer.Apply();
     glDepthMask(GL_FALSE);  // depth-tested, but the sprites leave the depth buffer alone
-    for (const Light& light : m_lights) {
+    for (const Light& light : lights) {
         const Vector3& p = light.position;
         const float s = 0.06f * light.radius;
         const Vector3 sr = right * s;
@@ -145,3 +145,5 @@ void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {
     }
     glDepthMask(GL_TRUE);
 }
+
+}  // namespace scene

@@ -1,11 +1,14 @@
-// Helpers of the scene that need no frame window: the overlay text, the frame-rate text and
-// the texture paths.
+// The scene's building blocks besides the room, the views and the passes: the water shader, the
+// texture files, the overlay and its frame-rate text, and the texture paths. Nothing here knows
+// the window: every function is given the Renderer and the handles it works with.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "math/vector3.h"
+
+class Renderer;
 
 // Draws `text` (bytes up to the NUL) from a 16 x 16 glyph grid bound on unit 0, with (x, y) the
 // top-left corner of the first glyph in overlay space: x 0..1 left to right, y 0..1 top to bottom.
@@ -39,3 +42,24 @@ std::string ResolveTexturePath(const char* path);
 // The one stderr line for a texture that could not be loaded: the file found but unreadable, or
 // every path looked at when there was none.
 std::string TextureLoadFailure(const char* path);
+
+namespace scene {
+
+// Records the water shader (GL_ATI_fragment_shader) and returns its handle. Unit 0 carries the
+// fragment's projective screen position, unit 1 the reflection, unit 2 the wave normal map; the
+// tinted refraction and the reflection are mixed by the vertex colour.
+int RecordWaterShader(Renderer& renderer);
+
+// Adds a texture from a file named like "..\Textures\x.dds", found by ResolveTexturePath; a
+// file that cannot be loaded is named on stderr and gives -1.
+int AddTextureFile(Renderer& renderer, const char* path);
+// The same for a height map, turned into a GL_RGB5 normal map.
+int AddNormalMapFile(Renderer& renderer, const char* path);
+
+// The frame-rate text in white at the top left, blended by the font's alpha; leaves the overlay
+// space of DrawOverlayText.
+void DrawCounter(Renderer& renderer, int fontTexture, const std::string& text);
+// The three texture previews along the bottom, in overlay space, upright.
+void DrawPreviews(Renderer& renderer, int refractionTexture, int reflectionTexture, int waveTexture);
+
+}  // namespace scene

@@ -12,6 +12,7 @@
 
 #include "app/main_frame.h"
 #include "gl/renderer.h"
+#include "scene/passes.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ TEST_F(SurfacesGLTest, TheColourPassHasTheLightingPassesDepthEverywhere) {
         SetView(view);
 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        frame->DrawLightingPasses(first, end);
+        scene::DrawLightingPasses(*frame->m_renderer, frame->m_quads, first, end, frame->m_lights, frame->m_lightVolume);
         const std::vector<GLuint> lighting = ReadDepth();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        frame->DrawBasePass(first, end, view.y < 0);
+        scene::DrawBasePass(*frame->m_renderer, frame->m_quads, first, end, view.y < 0);
         const std::vector<GLuint> base = ReadDepth();
         glDisable(GL_CULL_FACE);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gl/renderer.h"
+#include "scene/passes.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/support/recording_gl.h"
 
@@ -198,11 +199,11 @@ TEST_F(PassStateTest, EachDrawRunsWithItsUnitsModesAndBlend) {
         GLenum src, dst;
     };
     const Row rows[] = {
-        {"lighting", [&] { frame->DrawLightingPasses(17, 18); },
+        {"lighting", [&] { scene::DrawLightingPasses(*frame->m_renderer, frame->m_quads, 17, 18, frame->m_lights, frame->m_lightVolume); },
          {GL_TEXTURE_3D, Name(frame->m_lightVolume), GL_COMBINE_ARB, GL_DOT3_RGBA_ARB, GL_TEXTURE0_ARB, GL_TEXTURE1_ARB},
          normalTimesColour, none, 0, true, GL_ONE_MINUS_DST_COLOR, GL_ONE},
         // The colour pass keeps unit 1 as the lighting passes had it (the same depth in every pass).
-        {"colour", [&] { frame->DrawBasePass(17, 18, true); },
+        {"colour", [&] { scene::DrawBasePass(*frame->m_renderer, frame->m_quads, 17, 18, true); },
          {GL_TEXTURE_2D, Name(floor.baseTexture), GL_MODULATE, 0, 0, 0}, normalTimesColour, none, 0, true,
          GL_SRC_ALPHA, GL_SRC_COLOR},
         {"water", [&] { frame->DrawWater(); },

@@ -1,0 +1,38 @@
+// BuildScene: run once at the end of window creation, with the Renderer made and the driver
+// checked. Records the water shader, registers the sixteen textures (handles 0 to 15 in this
+// order when every file loads), uploads them, and builds the 25 quads of the room and the pool.
+#include "app/main_frame.h"
+#include "gl/renderer.h"
+#include "math/noise.h"
+#include "scene/room.h"
+
+void CMainFrame::BuildScene() {
+    Renderer& renderer = *m_renderer;
+    m_waterShader = scene::RecordWaterShader(renderer);
+
+    m_lightVolume = renderer.AddLightVectorVolume(64);
+    m_fontTexture = scene::AddTextureFile(renderer, "..\\Textures\\font2.dds");
+    m_refractionTexture = renderer.AddRenderTexture(512, 512, false);
+    m_reflectionTexture = renderer.AddRenderTexture(512, 512, false);
+    m_coronaTexture = scene::AddTextureFile(renderer, "..\\Textures\\Corona2.png");
+    m_floorTexture = scene::AddTextureFile(renderer, "..\\Textures\\floor4.dds");
+    m_floorNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\floor4Bump.png");
+    m_woodTexture = scene::AddTextureFile(renderer, "..\\Textures\\Wood.dds");
+    m_woodNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\WoodBump.png");
+    m_decorationTexture = scene::AddTextureFile(renderer, "..\\Textures\\wooddecoration1.dds");
+    m_decorationNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\wooddecoration1Bump.png");
+    m_stoneTexture = scene::AddTextureFile(renderer, "..\\Textures\\Fieldstone.dds");
+    m_stoneNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\FieldstoneBump.png");
+    m_pictureTexture = scene::AddTextureFile(renderer, "..\\Textures\\picture3.dds");
+    m_pictureNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\picture3Bump.png");
+    m_waveTexture = renderer.AddProceduralTexture(GenerateNoiseNormalMap);
+
+    renderer.CreateAllTextures();
+
+    const scene::RoomMaterials materials{{m_woodTexture, m_woodNormalMap},
+                                         {m_floorTexture, m_floorNormalMap},
+                                         {m_pictureTexture, m_pictureNormalMap},
+                                         {m_decorationTexture, m_decorationNormalMap},
+                                         {m_stoneTexture, m_stoneNormalMap}};
+    scene::BuildRoom(m_quads, materials);
+}

@@ -1,0 +1,110 @@
+// RenderFrame: one frame, run whenever the message queue is idle. Steps the clock, moves the
+// lights and the camera, draws the room, refreshes one of the water's two render textures
+// (both on the first frame), draws the water, the light sprites and the overlay, and swaps.
+// The drawing itself is the scene's (scene/); this file hands it the frame's fields.
+#include <GL/gl.h>
+
+#include "app/main_frame.h"
+#include "gl/renderer.h"
+#include "scene/passes.h"
+
+int CMainFrame::s_frameCount = 0;
+FrameRateHistory CMainFrame::s_fpsHistory;
+
+scene::CameraPose CMainFrame::CurrentPose() const {
+    return scene::CameraPose{m_cameraPos, m_cameraPitch, m_cameraYaw, m_cameraRoll};
+}
+
+void CMainFrame::MoveCamera(float step, const scene::CameraBasis& basis) {
+    if (m_keys[VK_RETURN]) {
+        m_cameraPos = scene::kCameraStart.position;
+        m_cameraPitch = scene::kCameraStart.pitch;
+        m_cameraYaw = scene::kCameraStart.yaw;
+        m_cameraRoll = scene::kCameraStart.roll;
+    }
+    const scene::CameraKeys keys{m_keys[VK_LEFT],  m_keys[VK_RIGHT], m_keys[VK_UP],
+                                 m_keys[VK_DOWN], m_keys[VK_SHIFT], m_keys[VK_CONTROL]};
+    m_cameraPos = scene::StepCamera(m_cameraPos, keys, basis, step);
+}
+
+void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
+    scene::DrawSurfaces(*m_renderer, m_quads, m_lights, m_lightVolume, underwater, upperGroup);
+}
+
+void CMainFrame::DrawWater() {
+    scene::DrawWater(*m_renderer, {m_waterShader, m_refractionTexture, m_reflectionTexture, m_waveTexture},
+                     m_cameraPos);
+}
+
+void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {
+    scene::DrawCoronas(*m_renderer, m_lights, m_coronaTexture, right, up);
+}
+
+void CMainFrame::RenderToTexture(int texture, const scene::View& view, const scene::CameraBasis& basis) {
+    m_renderer->BeginRenderToTexture(texture);
+    scene::SetUpView(view);
+    DrawSurfaces(view.underwater, view.upperGroup);
+    scene::EndView();
+    if (view.sprites) DrawCoronas(basis.right, scene::SpriteUp(view, basis.up));
+    m_renderer->EndRenderToTexture(texture);
+}
+
+void CMainFrame::RenderWaterPass(const float* projection) {
+    scene::BeginWaterProjection(*m_renderer, projection);
+    DrawWater();
+    scene::EndWaterProjection(*m_renderer);
+}
+
+void CMainFrame::DrawOverlay(float dt) {
+    s_fpsHistory.Add(FrameRateSample(dt));
+    scene::DrawCounter(*m_renderer, m_fontTexture, s_fpsHistory.Text());
+    if (m_showRenderTextures) {
+        scene::DrawPreviews(*m_renderer, m_refractionTexture, m_reflectionTexture, m_waveTexture);
+    }
+}
+
+BOOL CMainFrame::RenderFrame() {
+    const FrameStep step = m_clock.Step(m_cpuFrequency);
+    m_renderer->SetProceduralTime(m_waveTexture, step.sceneClock);
+    m_lights = scene::AnimateLights(step.animationTime);
+
+    // The drawable's real size decides the viewport (a full screen may be larger than asked).
+    const FrameView target = CurrentView();
+    glViewport(target.x, target.y, target.width, target.height);
+    // The window's view is set up with the camera as it was; the keys then move the camera, and
+    // the render textures see it moved.
+    scene::View window;
+    window.aspect = target.aspect;
+    window.camera = CurrentPose();
+    scene::LoadViewTransforms(window);
+    float modelview[16];
+    float projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const scene::CameraBasis basis = scene::BasisOf(modelview);
+    MoveCamera(step.cameraStep, basis);
+    const bool cameraBelow = m_cameraPos.y < 0.0f;
+
+    // Main pass: the camera's side of the water.
+    window.upperGroup = m_cameraPos.y > 0.0f;
+    window.underwater = cameraBelow;
+    scene::CullView(window);
+    scene::ClearView(window);
+    DrawSurfaces(window.underwater, window.upperGroup);
+    scene::EndView();
+
+    // The two render textures take turns; the first frame makes both.
+    ++s_frameCount;
+    if (s_frameCount == 1 || s_frameCount % 2 == 1) {
+        RenderToTexture(m_refractionTexture, scene::RefractionView(projection, CurrentPose()), basis);
+    }
+    if (s_frameCount == 1 || s_frameCount % 2 == 0) {
+        RenderToTexture(m_reflectionTexture, scene::ReflectionView(projection, CurrentPose()), basis);
+    }
+
+    RenderWaterPass(projection);
+    if (!cameraBelow) DrawCoronas(basis.right, basis.up);
+    if (m_showFps) DrawOverlay(step.dt);
+    if (m_beforeSwap) m_beforeSwap();
+    return SwapBuffers(m_hDC);
+}
