@@ -15,6 +15,26 @@ namespace {
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+// The message map's dispatchers, one per handler shape. Key messages carry the repeat count in
+// the low word of lParam and the flags in the high word; mouse messages the client point
+// (signed) in lParam.
+CMainFrame& FrameOf(CWnd& window) { return static_cast<CMainFrame&>(window); }
+
+template <int (CMainFrame::*Handler)(CREATESTRUCT*)>
+LRESULT CreateMessage(CWnd& w, const MSG& m) { return (FrameOf(w).*Handler)(reinterpret_cast<CREATESTRUCT*>(m.lParam)); }
+
+template <void (CMainFrame::*Handler)()>
+LRESULT PlainMessage(CWnd& w, const MSG&) { (FrameOf(w).*Handler)(); return 0; }
+
+template <void (CMainFrame::*Handler)(UINT, UINT, UINT)>
+LRESULT KeyMessage(CWnd& w, const MSG& m) { (FrameOf(w).*Handler)(UINT(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam)); return 0; }
+
+template <void (CMainFrame::*Handler)(UINT, POINT)>
+LRESULT MouseMessage(CWnd& w, const MSG& m) { (FrameOf(w).*Handler)(UINT(m.wParam), PointOf(m.lParam)); return 0; }
+
+template <void (CMainFrame::*Handler)(CWnd*)>
+LRESULT FocusMessage(CWnd& w, const MSG&) { (FrameOf(w).*Handler)(nullptr); return 0; }
+
 // The water pass samples three textures at once (refraction, reflection, waves), each on its own
 // unit; the lighting passes need two.
 constexpr int kRequiredTextureUnits = 3;
@@ -147,53 +167,16 @@ void CMainFrame::OnClose() {
 }
 
 const MessageMap* CMainFrame::GetMessageMap() const {
-    // Key messages carry the repeat count in the low word of lParam and the flags in the high
-    // word; mouse messages the client point (signed) in lParam.
     static const MessageMapEntry entries[] = {
-        {WM_CREATE,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             return static_cast<CMainFrame&>(w).OnCreate(reinterpret_cast<CREATESTRUCT*>(m.lParam));
-         }},
-        {WM_CLOSE,
-         [](CWnd& w, const MSG&) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnClose();
-             return 0;
-         }},
-        {WM_KEYDOWN,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnKeyDown(UINT(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam));
-             return 0;
-         }},
-        {WM_KEYUP,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnKeyUp(UINT(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam));
-             return 0;
-         }},
-        {WM_SYSKEYDOWN,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnSysKeyDown(UINT(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam));
-             return 0;
-         }},
-        {WM_LBUTTONDOWN,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnLButtonDown(UINT(m.wParam), PointOf(m.lParam));
-             return 0;
-         }},
-        {WM_LBUTTONUP,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnLButtonUp(UINT(m.wParam), PointOf(m.lParam));
-             return 0;
-         }},
-        {WM_MOUSEMOVE,
-         [](CWnd& w, const MSG& m) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnMouseMove(UINT(m.wParam), PointOf(m.lParam));
-             return 0;
-         }},
-        {WM_KILLFOCUS,
-         [](CWnd& w, const MSG&) -> LRESULT {
-             static_cast<CMainFrame&>(w).OnKillFocus(nullptr);
-             return 0;
-         }},
+        {WM_CREATE, CreateMessage<&CMainFrame::OnCreate>},
+        {WM_CLOSE, PlainMessage<&CMainFrame::OnClose>},
+        {WM_KEYDOWN, KeyMessage<&CMainFrame::OnKeyDown>},
+        {WM_KEYUP, KeyMessage<&CMainFrame::OnKeyUp>},
+        {WM_SYSKEYDOWN, KeyMessage<&CMainFrame::OnSysKeyDown>},
+        {WM_LBUTTONDOWN, MouseMessage<&CMainFrame::OnLButtonDown>},
+        {WM_LBUTTONUP, MouseMessage<&CMainFrame::OnLButtonUp>},
+        {WM_MOUSEMOVE, MouseMessage<&CMainFrame::OnMouseMove>},
+        {WM_KILLFOCUS, FocusMessage<&CMainFrame::OnKillFocus>},
     };
     static const MessageMap map = {CFrameWnd::GetThisMessageMap(), entries, std::size(entries)};
     return &map;
