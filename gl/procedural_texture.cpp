@@ -27,6 +27,7 @@ bool ProceduralTexture::Bind() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
                      static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        if (uploadCount != nullptr) ++*uploadCount;
     }
     lastTime = time;
     return true;

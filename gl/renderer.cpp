@@ -143,7 +143,9 @@ int Renderer::AddRenderTexture(int width, int height, bool cubeMap) {
 }
 
 int Renderer::AddProceduralTexture(TextureGenerator generator) {
-    return StoreTexture(new (std::nothrow) ProceduralTexture(generator));
+    auto* created = new (std::nothrow) ProceduralTexture(generator);
+    if (created != nullptr) created->uploadCount = &stats.proceduralUploads;
+    return StoreTexture(created);
 }
 
 // --- Shaders ------------------------------------------------------------------------------------

@@ -84,6 +84,7 @@ struct RendererStats {
     int texEnvCalls = 0;     // glTexEnvi
     int shaderBinds = 0;     // shader and vertex-shader binds
     int blendCalls = 0;      // glBlendFunc, glBlendFuncSeparateEXT, glBlendEquationEXT
+    int proceduralUploads = 0;  // glTexImage2D of a procedural texture's new texels (at its bind)
 };
 
 class Renderer {

@@ -183,4 +183,5 @@ public:
     TextureGenerator generator;       // may be null: then nothing is ever uploaded
     std::int64_t time = 0;
     std::int64_t lastTime = 0;
+    int* uploadCount = nullptr;  // counts every upload when set (the Renderer's statistics)
 };

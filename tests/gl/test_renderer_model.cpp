@@ -157,6 +157,8 @@ TEST_F(ModelTest, CacheEqualsTheModelAfterEveryApplyOfARandomSequence) {
         renderer->SetBlendEquation(Pick(equations));
     };
 
+    const std::size_t mark = recgl::Mark();
+    const int uploadsBefore = renderer->stats.proceduralUploads;
     for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         if (Chance(10)) renderer->SelectTextureUnit(std::uniform_int_distribution<int>(0, 7)(random));
@@ -181,6 +183,10 @@ TEST_F(ModelTest, CacheEqualsTheModelAfterEveryApplyOfARandomSequence) {
     EXPECT_EQ(stats.unitSelects, recgl::Count("glActiveTextureARB"));
     EXPECT_EQ(stats.blendCalls, recgl::Count("glBlendFunc") + recgl::Count("glBlendFuncSeparateEXT") +
                                     recgl::Count("glBlendEquationEXT"));
+    // Every glTexImage2D after the set-up is the procedural texture's (the others upload at their
+    // creation, which leaves their texels gone).
+    EXPECT_EQ(stats.proceduralUploads - uploadsBefore, static_cast<int>(recgl::CallsTo("glTexImage2D", mark).size()));
+    EXPECT_GT(stats.proceduralUploads - uploadsBefore, 5);
     renderer->Apply();
     EXPECT_EQ(fake::CountCalls("wglBindTexImageARB"), fake::CountCalls("wglReleaseTexImageARB"));
     EXPECT_GT(fake::CountCalls("wglBindTexImageARB"), 10);

@@ -299,6 +299,7 @@ TEST_F(TextureTest, ProceduralTextureAsksTheGeneratorOncePerNewTime) {
     EXPECT_EQ(std::vector<double>(uploads[0].args.begin(), uploads[0].args.end()),
               (std::vector<double>{GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE}));
     EXPECT_EQ(uploads[0].data, std::vector<unsigned char>(s_generated, s_generated + 16));
+    EXPECT_EQ(renderer->stats.proceduralUploads, 1);
 
     // A generator with nothing new leaves the previous texels in GL.
     s_generatorHasNews = false;
@@ -306,6 +307,7 @@ TEST_F(TextureTest, ProceduralTextureAsksTheGeneratorOncePerNewTime) {
     Draw(30000);
     EXPECT_EQ(s_generatorCalls, 2);
     EXPECT_TRUE(recgl::CallsTo("glTexImage2D", mark).empty());
+    EXPECT_EQ(renderer->stats.proceduralUploads, 1) << "nothing new, nothing counted";
     EXPECT_EQ(t->lastTime, 30000);
 
     EXPECT_FALSE(renderer->SetProceduralTime(0 + 5, 1));
