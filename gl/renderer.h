@@ -169,7 +169,7 @@ public:
     bool SetTextureWrap(int handle, GLenum s, GLenum t, GLenum r);
     bool SetTextureFormat(int handle, GLenum internalFormat);
     bool SetTextureFlags(int handle, std::uint32_t bits, bool on);
-    bool MakeNormalMap(int handle);  // Texture2D only
+    bool MakeNormalMap(int handle);  // Texture2D with plain (not S3TC) texels only
     // Takes effect at the next bind (ProceduralTexture only).
     bool SetProceduralTime(int handle, std::int64_t time);
 

@@ -102,7 +102,8 @@ public:
     // each edge and beyond.
     bool MakeSpot(int n);
     // Turns the grey (1 component) or RGB (turned grey first) height map into a normal map and
-    // sets MIP_NORMAL_MAP; false, changing nothing, when there are no texels or other components.
+    // sets MIP_NORMAL_MAP; false, changing nothing, when there are no texels, they are S3TC blocks
+    // (a DDS colour map) or they have other components.
     bool MakeNormalMap();
 
     bool Create() override;

@@ -111,7 +111,7 @@ bool Texture2D::MakeSpot(int n) {
 
 bool Texture2D::MakeNormalMap() {
     if (pixels == nullptr) return false;
-    return ::MakeNormalMap(pixels, width, height, components, flags);
+    return ::MakeNormalMap(pixels, width, height, components, format, flags);
 }
 
 bool Texture2D::Create() {

@@ -19,7 +19,9 @@ int NormalMapKernel(unsigned char* out, const unsigned char* window, int userDat
 
 // Replaces a 1- or 3-component height map by its 3-component normal map (edges clamped) and sets
 // MIP_NORMAL_MAP in `mipFlags`. Returns false and changes nothing when there are no pixels, a side
-// is zero, the image has another number of components (RGBA and two-channel maps are refused),
-// or memory runs out.
+// is zero, the data is not plain (S3TC blocks are no height map: decode them first), the image
+// has another number of components (RGBA and two-channel maps are refused), or memory runs out.
+// Of a plain mipmap chain only level 0 is used; `format` then loses IMAGE_HAS_MIPMAPS, since the
+// new buffer holds that level alone (the upload builds renormalised levels from it).
 bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                   std::int32_t& components, std::uint32_t& mipFlags);
+                   std::int32_t& components, std::uint32_t& format, std::uint32_t& mipFlags);

@@ -5,15 +5,18 @@
 // whose own locals are never used after a jump; everything that must survive one (the libpng
 // structures, the pixel buffer, the row pointers) lives in the caller's PngRead, so the caller
 // can release it on every path. No C++ object with a destructor is live between setjmp and any
-// longjmp. The state is per call, so reads may run concurrently.
+// longjmp. The state is per call, so reads may run concurrently. libpng's errors are printed
+// as its default handler prints them and also become the library's failure reason.
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "image/byte_reader.h"
+#include "image/failure_reason.h"
 #include "image/readers.h"
 
 namespace {
@@ -39,8 +42,16 @@ struct PngRead {
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
     const std::uint8_t* bytes = read->input.Take(n);
-    if (bytes == nullptr) png_error(png, "unexpected end of file");
+    if (bytes == nullptr) png_error(png, "PNG data ends early");
     std::memcpy(out, bytes, n);
+}
+
+// libpng's error callback: its message on stderr as the default handler prints it, kept as the
+// failure reason, then back to the setjmp of DecodeInScope.
+[[noreturn]] void PrintKeepAndJump(png_structp png, png_const_charp message) {
+    std::fprintf(stderr, "libpng error: %s\n", message);
+    SetImageFailureReason("%s", message);
+    png_longjmp(png, 1);
 }
 
 bool WithinLimits(std::uint32_t w, std::uint32_t h, std::size_t bytesPerPixel,
@@ -82,7 +93,11 @@ void RequestConversions(PngRead& r, int bitDepth, int colorType) {
     png_uint_32 w = 0, h = 0;
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(r.png, r.info, &w, &h, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (!WithinLimits(w, h, 3, r.limits)) return IMAGE_UNSUPPORTED;  // at least RGB
+    if (!WithinLimits(w, h, 3, r.limits)) {  // at least RGB
+        SetImageFailureReason("PNG of %u x %u is beyond the reader's limits",
+                              static_cast<unsigned>(w), static_cast<unsigned>(h));
+        return IMAGE_UNSUPPORTED;
+    }
     RequestConversions(r, bitDepth, colorType);
 
     png_read_update_info(r.png, r.info);
@@ -94,6 +109,8 @@ void RequestConversions(PngRead& r, int bitDepth, int colorType) {
         png_error(r.png, "conversion to 8-bit RGB or RGBA failed");
     }
     if (!WithinLimits(w, h, static_cast<std::size_t>(channels), r.limits)) {
+        SetImageFailureReason("PNG of %u x %u with %d channels is beyond the reader's limits",
+                              static_cast<unsigned>(w), static_cast<unsigned>(h), channels);
         return IMAGE_UNSUPPORTED;
     }
     r.width = w;
@@ -118,6 +135,7 @@ int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
                  std::uint32_t& format, const ReadLimits& limits) {
     if (data == nullptr || size < PNG_SIGNATURE_BYTES ||
         png_sig_cmp(data, 0, PNG_SIGNATURE_BYTES) != 0) {
+        SetImageFailureReason("no PNG signature");
         pixels = nullptr;
         return IMAGE_UNSUPPORTED;
     }
@@ -125,9 +143,13 @@ int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     r.input.Take(PNG_SIGNATURE_BYTES);
 
     int result = IMAGE_DECODE_FAILED;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PrintKeepAndJump, nullptr);
     if (r.png != nullptr) r.info = png_create_info_struct(r.png);
-    if (r.info != nullptr) result = DecodeInScope(r);
+    if (r.info != nullptr) {
+        result = DecodeInScope(r);
+    } else {
+        SetImageFailureReason("libpng cannot create its structures");
+    }
     png_destroy_read_struct(r.png != nullptr ? &r.png : nullptr,
                             r.info != nullptr ? &r.info : nullptr, nullptr);
     std::free(r.rows);

@@ -494,8 +494,10 @@ float Bias(float a, float b) { return static_cast<float>(std::pow(a, std::log(b)
 
 float Gain(float a, float b) {
     const float p = static_cast<float>(std::log(1.0 - b) / std::log(0.5));
-    if (a < 0.001f) return 0.0f;
-    if (a > 0.999f) return 1.0f;
+    // The clamps compare with the decimal bounds themselves: the floats nearest 0.001 and 0.999
+    // both lie just above them, so 0.999f clamps to 1 and 0.001f does not clamp to 0.
+    if (static_cast<double>(a) < 0.001) return 0.0f;
+    if (static_cast<double>(a) > 0.999) return 1.0f;
     if (a < 0.5f) return static_cast<float>(std::pow(2.0 * a, p) / 2.0);
     return static_cast<float>(1.0 - std::pow(2.0 * (1.0 - a), p) / 2.0);
 }

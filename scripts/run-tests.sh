@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the tests (AddressSanitizer and UndefinedBehaviorSanitizer on,
-# warnings as errors) and runs every test. Display tests start their own Xvfb.
+# warnings as errors) and runs every test. Display tests start their own Xvfb. Arguments go to
+# ctest (e.g. -R ReadPNG); the output ends with the skipped tests and their reasons.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/deps.sh"
@@ -12,4 +13,6 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATERROOM_TESTS=ON \
       -DWATERROOM_SANITIZE=ON -DWATERROOM_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-ctest --output-on-failure -j"${WATERROOM_TEST_JOBS:-4}" "$@"
+# The output ends with the tests that did not run, each with its reason, and the pass/fail line.
+ctest --output-on-failure -j"${WATERROOM_TEST_JOBS:-4}" "$@" 2>&1 | "$root/scripts/ctest-report.sh" "$build"
+exit "${PIPESTATUS[0]}"

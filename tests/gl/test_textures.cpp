@@ -8,12 +8,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "gl/extensions.h"
 #include "image/image.h"
 #include "tests/gl/renderer_fixture.h"
+#include "tests/image/test_read_support.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -234,6 +236,27 @@ TEST_F(TextureTest, FlatTextureCreateUploadsOnceAndFrees) {
     EXPECT_FALSE(recgl::TextureExists(name));
 }
 
+// A grey height map that came with part of its chain (an uncompressed DDS file cut short) keeps
+// only level 0 as a normal map: the upload then builds the normal map's own levels instead of
+// reading levels the buffer no longer holds.
+TEST_F(TextureTest, ANormalMapFromAHeightMapChainHeldInPartIsLevelZeroAlone) {
+    const unsigned char chain[16 + 4] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120,
+                                         130, 140, 150, 160};
+    const int handle = renderer->AddTexture2DFromMemory(chain, 4, 4, 1);
+    auto* t = static_cast<Texture2D*>(renderer->GetTexture(handle));
+    std::free(t->pixels);  // as the reader delivers it: two levels, marked as such
+    t->pixels = static_cast<unsigned char*>(std::malloc(sizeof chain));
+    std::memcpy(t->pixels, chain, sizeof chain);
+    t->format = WithPartialLevels(IMAGE_PLAIN, 2);
+    ASSERT_TRUE(renderer->MakeNormalMap(handle));
+    EXPECT_EQ(t->format, IMAGE_PLAIN);
+    const std::size_t mark = recgl::Mark();
+    EXPECT_TRUE(renderer->CreateTexture(handle));
+    const auto levels = recgl::CallsTo("glTexImage2D", mark);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].data.size(), 2u * 2u * 3u);
+}
+
 int s_generatorCalls = 0;
 unsigned char s_generated[2 * 2 * 4] = {9, 9, 9, 9};
 bool s_generatorHasNews = true;
@@ -354,6 +377,37 @@ TEST_F(TextureTest, OperationsByHandleForwardAndRefuseUnknownHandles) {
         EXPECT_FALSE(renderer->SetTextureFlags(bad, 1, true));
         EXPECT_FALSE(renderer->MakeNormalMap(bad));
         EXPECT_FALSE(renderer->SetProceduralTime(bad, 1));
+    }
+}
+
+// A loaded DXT1 DDS has 3 components but half a byte per texel: neither the texture's nor the
+// Renderer's MakeNormalMap may read it as an RGB height map. Both refuse it and leave the blocks,
+// the format and the flags as they were, so the texture still uploads as loaded.
+TEST_F(TextureTest, MakeNormalMapRefusesALoadedCompressedImageAtBothEntryPoints) {
+    readtest::TempDir dir;
+    const readtest::Bytes blocks = readtest::Pattern(16 * 16 / 2);
+    ASSERT_TRUE(readtest::WriteFile(
+        dir.File("colour.dds"), readtest::MakeDDS(16, 16, readtest::FourCC("DXT1"), 1, blocks)));
+    const std::string path = dir.File("colour.dds");
+
+    Texture2D direct;
+    ASSERT_TRUE(direct.LoadFromFile(path.c_str()));
+    ASSERT_EQ(direct.format, IMAGE_DXT1);
+    ASSERT_EQ(direct.components, 3);
+    EXPECT_FALSE(direct.MakeNormalMap());
+
+    const int handle = renderer->AddTexture2DFromFile(path.c_str());
+    ASSERT_GE(handle, 0);
+    EXPECT_FALSE(renderer->MakeNormalMap(handle));
+    const auto* byHandle = static_cast<const Texture2D*>(renderer->GetTexture(handle));
+
+    for (const Texture2D* t : {static_cast<const Texture2D*>(&direct), byHandle}) {
+        EXPECT_EQ(t->format, IMAGE_DXT1);
+        EXPECT_EQ(t->components, 3);
+        EXPECT_EQ(t->width, 16u);
+        EXPECT_EQ(t->flags & MIP_NORMAL_MAP, 0u);
+        ASSERT_NE(t->pixels, nullptr);
+        EXPECT_EQ(readtest::Bytes(t->pixels, t->pixels + blocks.size()), blocks);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "image/load_image.h"
 #include "image/normal_map.h"
 #include "image/readers.h"
+#include "tests/image/test_dds_support.h"
 #include "tests/image/test_read_support.h"
 
 #include <stb/stb_image.h>
@@ -131,6 +133,11 @@ TEST(Imgtool, ExitStatusesAndMessages) {
     ASSERT_TRUE(readtest::WriteFile(dir.File("rgba.png"), rgba.Encode()));
     ASSERT_TRUE(readtest::WriteFile(dir.File("grey.png"), grey.Encode()));
     ASSERT_TRUE(readtest::WriteFile(dir.File("broken.png"), broken));
+    Bytes cutJpeg = readtest::EncodeJPEG(16, 16, 3, readtest::Pattern(16 * 16 * 3), 90);
+    cutJpeg.resize(cutJpeg.size() / 2 + 40);  // inside the entropy-coded data
+    ASSERT_TRUE(readtest::WriteFile(dir.File("cut.jpg"), cutJpeg));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("png.jpg"), grey.Encode()));
+    ASSERT_EQ(mkdir(dir.File("folder.png").c_str(), 0700), 0);
     ASSERT_TRUE(readtest::WriteFile(dir.File("picture.xyz"), grey.Encode()));
     ASSERT_TRUE(readtest::WriteFile(
         dir.File("dxt4.dds"),
@@ -152,6 +159,12 @@ TEST(Imgtool, ExitStatusesAndMessages) {
         {{"info", dir.File("dxt4.dds")}, 2, "unsupported"},
         {{"info", dir.File("broken.png")}, 3, "cannot be decoded"},
         {{"convert", dir.File("broken.png"), out}, 3, "cannot be decoded"},
+        {{"convert", dir.File("broken.png"), out}, 3, "broken.png: PNG data ends early"},
+        {{"convert", dir.File("cut.jpg"), out}, 3, "cut.jpg: JPEG data ends early"},
+        {{"info", dir.File("png.jpg")}, 3, "png.jpg: Not a JPEG file"},
+        {{"info", dir.Path()}, 1, "cannot open"},
+        {{"convert", dir.File("folder.png"), out}, 1, "cannot open"},
+        {{"normalmap", dir.Path(), out}, 1, "cannot open"},
         {{"convert", dir.File("grey.png"), dir.File("no/such/folder.png")}, 1, "cannot write"},
         {{"normalmap", dir.File("rgba.png"), out}, 4, "grey or RGB"},
         {{"normalmap", dir.File("missing.png"), out}, 1, "cannot open"},
@@ -181,10 +194,26 @@ TEST(Imgtool, InfoDescribesWhatTheLibraryDelivers) {
 
     const ToolRun dds = Imgtool(dir, {"info", dir.File("chain.DDS")});
     ASSERT_EQ(dds.status, 0) << dds.err;
-    for (const char* line : {"format: DDS\n", "size: 8 x 4\n", "components: 4\n", "mip levels: 4\n",
+    for (const char* line : {"format: DDS\n", "pixel format: DXT5, 4 levels\n", "size: 8 x 4\n",
+                             "components: 4\n", "mip levels: 4\n",
                              "kind: DXT5 (format word 0x80000003)\n"}) {
         EXPECT_NE(dds.out.find(line), std::string::npos) << line << " in\n" << dds.out;
     }
+    // A DX10 file that holds two of its four levels; a BC7 file, refused with its reason.
+    ddstest::DdsFile bc1 = ddstest::DdsFile::Dx10(72).Size(8, 4, 4).Data(readtest::Pattern(24));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("short.dds"), bc1.Encode()));
+    const ToolRun cut = Imgtool(dir, {"info", dir.File("short.dds")});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    for (const char* line : {"pixel format: DX10 BC1_UNORM_SRGB, 4 levels\n", "components: 3\n",
+                             "mip levels: 2\n", "kind: DXT1 (format word 0x02000001)\n"}) {
+        EXPECT_NE(cut.out.find(line), std::string::npos) << line << " in\n" << cut.out;
+    }
+    bc1.dxgi = 98;
+    ASSERT_TRUE(readtest::WriteFile(dir.File("bc7.dds"), bc1.Encode()));
+    const ToolRun bc7 = Imgtool(dir, {"info", dir.File("bc7.dds")});
+    EXPECT_EQ(bc7.status, 2);
+    EXPECT_NE(bc7.err.find(": DX10 format 98 (BC7) is not supported\n"), std::string::npos)
+        << bc7.err;
     const ToolRun png = Imgtool(dir, {"info", dir.File("grey.png")});
     ASSERT_EQ(png.status, 0) << png.err;
     for (const char* line :
@@ -211,7 +240,7 @@ TEST(Imgtool, NormalmapWritesWhatMakeNormalMapMakes) {
               IMAGE_OK);
     std::uint32_t flags = 0;
     ASSERT_TRUE(MakeNormalMap(expected.pixels, expected.width, expected.height, expected.components,
-                              flags));
+                              expected.format, flags));
     int w = 0, h = 0;
     EXPECT_EQ(ReadBack(dir.File("normals.png"), 3, w, h), expected.Plain());
     EXPECT_EQ(w, 9);

@@ -1,10 +1,11 @@
 // ReadJPEG on JPEG files made with libjpeg's compressor: components and samples, files libjpeg
-// cannot decode (the process goes on), every prefix, broken headers, random damage, the limits.
+// cannot decode (the process goes on), every cut file, broken headers, random damage, the limits.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "image/failure_reason.h"
 #include "image/load_image.h"
 #include "image/readers.h"
 #include "tests/image/test_read_support.h"
@@ -103,36 +104,29 @@ TEST(ReadJPEG, AFileLibjpegCannotDecodeFailsAndTheProcessGoesOn) {
               IMAGE_CANNOT_OPEN);
 }
 
-// A file cut inside its entropy-coded data is finished by libjpeg with a warning (the rest of the
-// image filled in) and delivered; a file cut before its first scan fails. Cuts inside a scan
-// header, or between the scans of a progressive file, may go either way. No prefix leaks or reads
-// past the bytes given (the sanitizers watch every one).
-TEST(ReadJPEG, EveryPrefixFailsCleanlyOrIsFinishedByLibjpeg) {
+// Every cut fails cleanly: libjpeg would finish a file cut inside its entropy-coded data (or
+// between the scans of a progressive one) with a warning and grey rows, which must not pass for a
+// loaded image. From the first scan's data on, the reason says the data ends early. No prefix
+// leaks or reads past the bytes given (the sanitizers watch every one); the whole file reads.
+TEST(ReadJPEG, EveryCutFileFails) {
     for (bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
         const Bytes file = readtest::EncodeJPEG(16, 16, 3, Blocks(16, 16, 3), 90, progressive);
         const ScanStart scan = FirstScan(file);
         ASSERT_LT(scan.data, file.size());
-        int delivered = 0;
         for (std::size_t n = 0; n < file.size(); ++n) {
             const Bytes prefix(file.begin(), file.begin() + static_cast<long>(n));
             OwnedImage image;
-            const int result = Decode(prefix, image);
-            if (n < scan.marker) {
-                EXPECT_EQ(result, IMAGE_DECODE_FAILED) << n << " bytes";
-            } else if (n >= scan.data && !progressive) {
-                EXPECT_EQ(result, IMAGE_OK) << n << " bytes";
-            }
-            if (result == IMAGE_OK) {
-                ++delivered;
-                EXPECT_EQ(image.width, 16u);
-                EXPECT_EQ(image.Plain().size(), 16u * 16u * 3u);
-            } else {
-                EXPECT_EQ(result, IMAGE_DECODE_FAILED) << n << " bytes";
-                EXPECT_EQ(image.pixels, nullptr);
+            ClearImageFailureReason();
+            EXPECT_EQ(Decode(prefix, image), IMAGE_DECODE_FAILED) << n << " bytes";
+            EXPECT_EQ(image.pixels, nullptr) << n << " bytes";
+            EXPECT_STRNE(ImageFailureReason(), "") << n << " bytes";
+            if (n >= scan.data) {
+                EXPECT_STREQ(ImageFailureReason(), "JPEG data ends early") << n << " bytes";
             }
         }
-        EXPECT_GT(delivered, 0);
+        OwnedImage whole;
+        EXPECT_EQ(Decode(file, whole), IMAGE_OK);
     }
 }
 

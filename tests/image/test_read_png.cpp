@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "image/failure_reason.h"
 #include "image/readers.h"
 #include "tests/image/test_read_support.h"
 
@@ -164,8 +165,11 @@ TEST(ReadPNG, EveryPrefixOfAFileFailsCleanly) {
     for (std::size_t n = 0; n < file.size(); ++n) {
         const Bytes prefix(file.begin(), file.begin() + static_cast<long>(n));
         OwnedImage image;
+        ClearImageFailureReason();
         const int result = Decode(prefix, image);
         EXPECT_EQ(result, n < 8 ? IMAGE_UNSUPPORTED : IMAGE_DECODE_FAILED) << n << " bytes";
+        EXPECT_STREQ(ImageFailureReason(), n < 8 ? "no PNG signature" : "PNG data ends early")
+            << n << " bytes";
         EXPECT_EQ(image.pixels, nullptr);
     }
     OwnedImage whole;

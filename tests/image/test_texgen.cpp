@@ -176,7 +176,8 @@ TEST_F(GeneratedFiles, ReadBackByOurReadersWithWholeChainsAndRelief) {
             // The relief reaches the normal map: a good share of the normals leave the vertical.
             std::uint32_t flags = 0;
             ASSERT_TRUE(
-                MakeNormalMap(image.pixels, image.width, image.height, image.components, flags));
+                MakeNormalMap(image.pixels, image.width, image.height, image.components,
+                              image.format, flags));
             EXPECT_EQ(flags & MIP_NORMAL_MAP, MIP_NORMAL_MAP);
             ASSERT_EQ(image.components, 3);
             std::size_t tilted = 0;

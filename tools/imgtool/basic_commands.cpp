@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "image/dds_format.h"
 #include "image/normal_map.h"
+#include "image/readers.h"
 #include "tools/imgtool/imgtool.h"
 
 int RunInfo(int, char** argv) {
@@ -12,6 +14,11 @@ int RunInfo(int, char** argv) {
     const Image& im = loaded.image;
     std::printf("file: %s\n", path);
     std::printf("format: %s\n", FormatName(loaded.reader));
+    if (loaded.reader == ReadDDS) {
+        char pixelFormat[96];
+        DescribeDdsFile(path, pixelFormat, sizeof pixelFormat);
+        std::printf("pixel format: %s\n", pixelFormat);
+    }
     std::printf("size: %u x %u\n", im.width, im.height);
     std::printf("components: %d\n", im.components);
     std::printf("mip levels: %d\n", MipLevels(im));
@@ -37,7 +44,7 @@ int RunNormalMap(int, char** argv) {
     Image& im = loaded.image;
     const std::int32_t components = im.components;
     std::uint32_t mipFlags = 0;
-    if (!MakeNormalMap(im.pixels, im.width, im.height, im.components, mipFlags)) {
+    if (!MakeNormalMap(im.pixels, im.width, im.height, im.components, im.format, mipFlags)) {
         std::fprintf(stderr,
                      "imgtool: %s: a height map must be grey or RGB (this one has %d components)\n",
                      path, components);

@@ -1,12 +1,17 @@
 // imgtool's shared helpers: loading with a message, S3TC decoding, PNG writing (imgtool.h).
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "image/dxt.h"
 #include "image/failure_reason.h"
 #include "image/load_image.h"
+#include "image/mipmap.h"
 #include "image/readers.h"
 #include "image/write_png.h"
 #include "tools/imgtool/imgtool.h"
@@ -64,12 +69,26 @@ int ReportLoadFailure(const char* path, int result) {
     return status;
 }
 
+// Whether `path` (with '\' read as '/', as the library reads it) names a directory.
+bool IsDirectory(const char* path) {
+    std::string local(path);
+    std::replace(local.begin(), local.end(), '\\', '/');
+    struct stat info {};
+    return stat(local.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // Level 0 of a plain image as PNG samples: 1, 3 or 4 channels (see imgtool.h).
 std::vector<unsigned char> PngSamples(const LoadedImage& loaded, int& channels);
 
 }  // namespace
 
 int Load(const char* path, LoadedImage& loaded) {
+    // A directory is no image whatever its name: it cannot be opened, rather than have an
+    // unsupported extension.
+    if (IsDirectory(path)) {
+        std::fprintf(stderr, "imgtool: cannot open %s (a directory)\n", path);
+        return EXIT_CANNOT_OPEN;
+    }
     Image& im = loaded.image;
     const int result =
         LoadImageFile(path, im.pixels, im.width, im.height, im.components, im.format);
@@ -83,13 +102,7 @@ int Load(const char* path, LoadedImage& loaded) {
 }
 
 int MipLevels(const Image& im) {
-    if ((im.format & IMAGE_HAS_MIPMAPS) == 0) return 1;
-    int levels = 1;
-    for (std::uint32_t w = im.width, h = im.height; w > 1 || h > 1; ++levels) {
-        if (w > 1) w /= 2;
-        if (h > 1) h /= 2;
-    }
-    return levels;
+    return static_cast<int>(HeldLevelCount(im.width, im.height, im.format));
 }
 
 int MakePlain(const char* path, Image& im) {

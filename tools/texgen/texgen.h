@@ -18,8 +18,9 @@
 
 constexpr int TEXGEN_OK = 0;
 constexpr int TEXGEN_CANNOT_CREATE_DIR = 1;  // the output folder could not be made
-constexpr int TEXGEN_CANNOT_WRITE = 2;       // a file could not be written completely
 constexpr int TEXGEN_FONT_FAILED = 3;        // the system font could not be loaded or rendered
+constexpr int TEXGEN_CANNOT_WRITE = 4;       // a file could not be written completely
+// (2 is left to the program's usage error: the program exits with these codes.)
 
 // The names of the files GenerateTextures writes, in writing order.
 constexpr int TEXGEN_FILE_COUNT = 12;
