@@ -119,6 +119,8 @@ private:
     void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, int baseTexture, int normalMap,
                  float repeatU, float repeatV);
     void RecordWaterShader();
+    // The water shader as a GL_ARB_fragment_program program (scene/water_program_arb.cpp).
+    void RecordWaterProgramARB();
     // Adds a texture from a file named like "..\\Textures\\x.dds"; a file that cannot be loaded is
     // named on stderr and gives -1.
     int AddTextureFile(const char* path);
