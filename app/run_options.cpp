@@ -115,6 +115,13 @@ const char* RunOptionsUsage() {
            "  --camera X,Y,Z,PITCH,YAW   start position and angles (degrees) instead of the start view\n"
            "  --show-textures       show the render-texture previews (as the D key does)\n"
            "  --hide-fps            hide the frame-rate counter (as the Space key does)\n"
-           "  --benchmark N         render N frames as fast as possible in a window, print frame times, exit\n"
-           "  --help                this text\n";
+           "  --benchmark N         render N frames as fast as possible in a window, print frame times and\n"
+           "                        the per-pass times (with GL_ARB_timer_query), exit\n"
+           "  --help                this text\n"
+           "\n"
+           "Keys: arrows move, Shift/Control down/up, Enter resets the camera, Space the frame-rate\n"
+           "counter, D the render-texture previews, T the per-pass times (with GL_ARB_timer_query),\n"
+           "Alt+Enter full screen or window, Esc quits.\n"
+           "The water needs GL_ATI_fragment_shader or GL_ARB_fragment_program (the same picture);\n"
+           "MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader tries the second on Mesa.\n";
 }

@@ -4,7 +4,7 @@
 # then draws the water with its GL_ARB_fragment_program form). A pixel differs when a channel is
 # off by more than 1 %; at most 0.1 % of the pixels may differ (on Mesa none do). Without either
 # extension the program refuses to start and names the pair on one line. Runs on SDL's offscreen
-# driver: no X server needed.
+# driver (no X server needed), with llvmpipe and, for one view, with softpipe.
 . "$(dirname "$0")/common.sh"
 . "$(dirname "$0")/views.sh"
 export SDL_VIDEODRIVER=offscreen
@@ -24,6 +24,20 @@ for view in "${VIEWS[@]}"; do
     [ "$differing" -le "$limit" ] || fail "$name: $differing pixels differ between the two paths (limit $limit)"
     echo "$name: $differing pixels differ between the two water paths (limit $limit)"
 done
+
+# The same on softpipe, Mesa's reference rasteriser (its own shader interpreter), for the view
+# the water fills.
+steep="--frames 3 --camera -100,450,-100,80,20"
+# shellcheck disable=SC2086
+(cd "$WORK" && GALLIUM_DRIVER=softpipe "$PROGRAM" --capture "$WORK/soft-ati.png" $steep 2>"$WORK/stderr") ||
+    fail "softpipe capture failed"
+# shellcheck disable=SC2086
+(cd "$WORK" && GALLIUM_DRIVER=softpipe MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader \
+    "$PROGRAM" --capture "$WORK/soft-arb.png" $steep 2>"$WORK/stderr") || fail "softpipe capture without the ATI extension failed"
+differing=$(compare -metric AE -fuzz 1% "$WORK/soft-ati.png" "$WORK/soft-arb.png" null: 2>&1 || true)
+[[ "$differing" =~ ^[0-9]+$ ]] || fail "softpipe: compare said: $differing"
+[ "$differing" -le "$limit" ] || fail "softpipe: $differing pixels differ between the two paths (limit $limit)"
+echo "softpipe, steep: $differing pixels differ between the two water paths (limit $limit)"
 
 # A driver with neither: the box, exit status 1, the pair as one line under the missing heading.
 status=0
