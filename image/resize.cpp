@@ -6,10 +6,17 @@
 #include "image/image.h"
 #include "image/mipmap.h"
 #include "image/resize_bilinear.h"
+#include "image/resize_modes.h"
 
 int ResizeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight,
                 int mode) {
+    if (mode == RESIZE_NEAREST) {
+        return ResizeNearest(pixels, width, height, components, newWidth, newHeight);
+    }
+    if (mode == RESIZE_CUBIC) {
+        return ResizeCubic(pixels, width, height, components, newWidth, newHeight);
+    }
     if (mode != RESIZE_BILINEAR) return IMAGE_UNSUPPORTED;
     if (pixels == nullptr || components < 1) return IMAGE_BAD_ARGUMENT;
     if (width > RESIZE_MAX_SIDE || height > RESIZE_MAX_SIDE || newWidth > RESIZE_MAX_SIDE ||

@@ -23,7 +23,9 @@
 #include "image/load_image.h"
 #include "image/normal_map.h"
 #include "image/readers.h"
+#include "tests/image/test_dds_support.h"
 #include "tests/image/test_read_support.h"
+#include "tests/image/tga_pcx_bmp_fixtures.h"
 
 #include <stb/stb_image.h>
 
@@ -193,10 +195,26 @@ TEST(Imgtool, InfoDescribesWhatTheLibraryDelivers) {
 
     const ToolRun dds = Imgtool(dir, {"info", dir.File("chain.DDS")});
     ASSERT_EQ(dds.status, 0) << dds.err;
-    for (const char* line : {"format: DDS\n", "size: 8 x 4\n", "components: 4\n", "mip levels: 4\n",
+    for (const char* line : {"format: DDS\n", "pixel format: DXT5, 4 levels\n", "size: 8 x 4\n",
+                             "components: 4\n", "mip levels: 4\n",
                              "kind: DXT5 (format word 0x80000003)\n"}) {
         EXPECT_NE(dds.out.find(line), std::string::npos) << line << " in\n" << dds.out;
     }
+    // A DX10 file that holds two of its four levels; a BC7 file, refused with its reason.
+    ddstest::DdsFile bc1 = ddstest::DdsFile::Dx10(72).Size(8, 4, 4).Data(readtest::Pattern(24));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("short.dds"), bc1.Encode()));
+    const ToolRun cut = Imgtool(dir, {"info", dir.File("short.dds")});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    for (const char* line : {"pixel format: DX10 BC1_UNORM_SRGB, 4 levels\n", "components: 3\n",
+                             "mip levels: 2\n", "kind: DXT1 (format word 0x02000001)\n"}) {
+        EXPECT_NE(cut.out.find(line), std::string::npos) << line << " in\n" << cut.out;
+    }
+    bc1.dxgi = 98;
+    ASSERT_TRUE(readtest::WriteFile(dir.File("bc7.dds"), bc1.Encode()));
+    const ToolRun bc7 = Imgtool(dir, {"info", dir.File("bc7.dds")});
+    EXPECT_EQ(bc7.status, 2);
+    EXPECT_NE(bc7.err.find(": DX10 format 98 (BC7) is not supported\n"), std::string::npos)
+        << bc7.err;
     const ToolRun png = Imgtool(dir, {"info", dir.File("grey.png")});
     ASSERT_EQ(png.status, 0) << png.err;
     for (const char* line :
@@ -325,6 +343,41 @@ TEST(Imgtool, DdsFilesMatchTheReferenceDecodes) {
               << " DDS files match libsquish's reference decodes (largest differences: colour "
               << largestColour << ", alpha " << largestAlpha << ")\n";
     EXPECT_GT(compared, 0);
+}
+
+// TGA, PCX and BMP files go through LoadImageFile: a missing one cannot be opened (status 1),
+// info gives the real component count, and a refusal comes with the reader's reason.
+TEST(Imgtool, ReadsTgaPcxAndBmpAndSaysWhyItRefusesOne) {
+    TempDir dir;
+    readtest::TgaFixture rgba;
+    rgba.depth = 32;
+    rgba.width = 2;
+    rgba.data = readtest::Pattern(8);
+    readtest::BmpFixture deep;
+    deep.bits = 30000;
+    deep.data = readtest::Pattern(4);
+    readtest::PcxFixture pcx;
+    pcx.planes = 3;
+    pcx.data = {1, 2, 3};
+    ASSERT_TRUE(readtest::WriteFile(dir.File("rgba.tga"), rgba.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("deep.bmp"), deep.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("rgb.pcx"), pcx.Encode()));
+    for (const char* missing : {"missing.tga", "missing.pcx", "missing.bmp"}) {
+        const ToolRun run = Imgtool(dir, {"info", dir.File(missing)});
+        EXPECT_EQ(run.status, 1) << missing;
+        EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+    }
+    const ToolRun tga = Imgtool(dir, {"info", dir.File("rgba.tga")});
+    ASSERT_EQ(tga.status, 0) << tga.err;
+    EXPECT_NE(tga.out.find("format: TGA\n"), std::string::npos) << tga.out;
+    EXPECT_NE(tga.out.find("components: 4\n"), std::string::npos) << tga.out;
+    const ToolRun bmp = Imgtool(dir, {"info", dir.File("deep.bmp")});
+    EXPECT_EQ(bmp.status, 2);
+    EXPECT_NE(bmp.err.find("unsupported bit depth 30000"), std::string::npos) << bmp.err;
+    const ToolRun converted = Imgtool(dir, {"convert", dir.File("rgb.pcx"), dir.File("out.png")});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    int w = 0, h = 0;
+    EXPECT_EQ(ReadBack(dir.File("out.png"), 3, w, h), (Bytes{1, 2, 3}));
 }
 
 }  // namespace
