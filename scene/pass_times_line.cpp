@@ -13,5 +13,5 @@ void CMainFrame::DrawPassTimes() {
     m_renderer->texture[0] = m_fontTexture;
     m_renderer->SetBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_renderer->Apply();
-    DrawOverlayText(text.c_str(), 0.02f, 0.06f, 0.015f, 0.025f);
+    DrawOverlayText(text.c_str(), 0.02f, 0.06f, 0.013f, 0.025f);
 }
