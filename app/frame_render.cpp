@@ -40,12 +40,15 @@ void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {
     scene::DrawCoronas(*m_renderer, m_lights, m_coronaTexture, right, up);
 }
 
-void CMainFrame::RenderToTexture(int texture, const scene::View& view, const scene::CameraBasis& basis) {
+void CMainFrame::RenderToTexture(int texture, PassTimerSlot slot, const scene::View& view,
+                                 const scene::CameraBasis& basis) {
     m_renderer->BeginRenderToTexture(texture);
+    m_passTimers.Begin(slot);
     scene::SetUpView(view);
     DrawSurfaces(view.underwater, view.upperGroup);
     scene::EndView();
     if (view.sprites) DrawCoronas(basis.right, scene::SpriteUp(view, basis.up));
+    m_passTimers.End(slot);
     m_renderer->EndRenderToTexture(texture);
 }
 
@@ -63,7 +66,13 @@ void CMainFrame::DrawOverlay(float dt) {
     }
 }
 
+void CMainFrame::DrawPassTimes() {
+    scene::DrawPassTimesLine(*m_renderer, m_fontTexture, PassTimesText(m_passTimers.LastSecond()));
+}
+
 BOOL CMainFrame::RenderFrame() {
+    m_passTimers.SetEnabled(m_showPassTimes || m_timePasses);
+    m_passTimers.BeginFrame();
     const FrameStep step = m_clock.Step(m_cpuFrequency);
     m_renderer->SetProceduralTime(m_waveTexture, step.sceneClock);
     m_lights = scene::AnimateLights(step.animationTime);
@@ -86,25 +95,37 @@ BOOL CMainFrame::RenderFrame() {
     const bool cameraBelow = m_cameraPos.y < 0.0f;
 
     // Main pass: the camera's side of the water.
+    m_passTimers.Begin(kSlotMain);
     window.upperGroup = m_cameraPos.y > 0.0f;
     window.underwater = cameraBelow;
     scene::CullView(window);
     scene::ClearView(window);
     DrawSurfaces(window.underwater, window.upperGroup);
     scene::EndView();
+    m_passTimers.End(kSlotMain);
 
     // The two render textures take turns; the first frame makes both.
     ++s_frameCount;
+    const scene::CameraPose moved = CurrentPose();
     if (s_frameCount == 1 || s_frameCount % 2 == 1) {
-        RenderToTexture(m_refractionTexture, scene::RefractionView(projection, CurrentPose()), basis);
+        RenderToTexture(m_refractionTexture, kSlotRefraction, scene::RefractionView(projection, moved), basis);
     }
     if (s_frameCount == 1 || s_frameCount % 2 == 0) {
-        RenderToTexture(m_reflectionTexture, scene::ReflectionView(projection, CurrentPose()), basis);
+        RenderToTexture(m_reflectionTexture, kSlotReflection, scene::ReflectionView(projection, moved), basis);
     }
 
+    m_passTimers.Begin(kSlotWater);
     RenderWaterPass(projection);
-    if (!cameraBelow) DrawCoronas(basis.right, basis.up);
+    m_passTimers.End(kSlotWater);
+    if (!cameraBelow) {
+        m_passTimers.Begin(kSlotCoronas);
+        DrawCoronas(basis.right, basis.up);
+        m_passTimers.End(kSlotCoronas);
+    }
+    m_passTimers.Begin(kSlotOverlay);
     if (m_showFps) DrawOverlay(step.dt);
+    if (m_showPassTimes) DrawPassTimes();
+    m_passTimers.End(kSlotOverlay);
     if (m_beforeSwap) m_beforeSwap();
     return SwapBuffers(m_hDC);
 }

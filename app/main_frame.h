@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/frame_clock.h"
+#include "gl/pass_timers.h"
 #include "math/grow_array.h"
 #include "math/vector3.h"
 #include "platform/framework.h"
@@ -122,6 +123,11 @@ public:
     int m_targetHeight = 0;
 
     FrameClock m_clock;  // the frame clock's state (one instance)
+    // Per-pass driver times: shown as an overlay line (T, with GL_ARB_timer_query), and kept on
+    // through a benchmark (m_timePasses) for its report.
+    PassTimers m_passTimers;
+    bool m_showPassTimes = false;
+    bool m_timePasses = false;
     // Called by RenderFrame with the finished frame in the back buffer, just before the swap
     // (the capture mode reads the frame there); empty otherwise.
     std::function<void()> m_beforeSwap;
@@ -136,9 +142,13 @@ private:
     // at the start view.
     void MoveCamera(float step, const scene::CameraBasis& basis);
     // One render texture redrawn from `view`, with the sprites along `basis` when it asks for them.
-    void RenderToTexture(int texture, const scene::View& view, const scene::CameraBasis& basis);
+    // Timed in its pass timer slot.
+    void RenderToTexture(int texture, PassTimerSlot slot, const scene::View& view,
+                         const scene::CameraBasis& basis);
     void RenderWaterPass(const float* projection);
     void DrawOverlay(float dt);
+    // The per-pass times of the last second, as a line under the counter.
+    void DrawPassTimes();
 
     bool CreateGLContext();
     // A start-up failure: the message box, then the window closes and the process exits with

@@ -33,7 +33,8 @@ struct FrameRateHistory {
 
 // Where a texture named like "..\Textures\floor4.dds" is looked for, in this order: as given,
 // relative to the working directory; then the same relative to the program's own directory,
-// unless that is the working directory. An absolute name is the only one.
+// unless that is the working directory; then in the installed data beside the program's folder
+// (P/bin/waterroom looks in P/share/waterroom/Textures/). An absolute name is the only one.
 std::vector<std::string> TexturePathCandidates(const char* path);
 
 // The first candidate that exists; else the first one (the load then fails and is reported).
@@ -48,7 +49,10 @@ namespace scene {
 // Records the water shader (GL_ATI_fragment_shader) and returns its handle. Unit 0 carries the
 // fragment's projective screen position, unit 1 the reflection, unit 2 the wave normal map; the
 // tinted refraction and the reflection are mixed by the vertex colour.
+// Without GL_ATI_fragment_shader but with GL_ARB_fragment_program it records the same
+// arithmetic as an ARB program instead (RecordWaterProgramARB).
 int RecordWaterShader(Renderer& renderer);
+int RecordWaterProgramARB(Renderer& renderer);
 
 // Adds a texture from a file named like "..\Textures\x.dds", found by ResolveTexturePath; a
 // file that cannot be loaded is named on stderr and gives -1.
@@ -59,6 +63,8 @@ int AddNormalMapFile(Renderer& renderer, const char* path);
 // The frame-rate text in white at the top left, blended by the font's alpha; leaves the overlay
 // space of DrawOverlayText.
 void DrawCounter(Renderer& renderer, int fontTexture, const std::string& text);
+// A line of small glyphs under the counter (the per-pass times).
+void DrawPassTimesLine(Renderer& renderer, int fontTexture, const std::string& text);
 // The three texture previews along the bottom, in overlay space, upright.
 void DrawPreviews(Renderer& renderer, int refractionTexture, int reflectionTexture, int waveTexture);
 
