@@ -15,25 +15,39 @@ namespace {
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-// The message map's dispatchers, one per handler shape. Key messages carry the repeat count in
-// the low word of lParam and the flags in the high word; mouse messages the client point
-// (signed) in lParam.
+// The message map's dispatchers: one template per handler shape, instantiated for each handler.
+// Key messages carry the repeat count in the low word of lParam and the flags in the high word;
+// mouse messages the client point (signed) in lParam.
 CMainFrame& FrameOf(CWnd& window) { return static_cast<CMainFrame&>(window); }
 
 template <int (CMainFrame::*Handler)(CREATESTRUCT*)>
-LRESULT CreateMessage(CWnd& w, const MSG& m) { return (FrameOf(w).*Handler)(reinterpret_cast<CREATESTRUCT*>(m.lParam)); }
+LRESULT CreateMessage(CWnd& w, const MSG& m) {
+    return (FrameOf(w).*Handler)(reinterpret_cast<CREATESTRUCT*>(m.lParam));
+}
 
 template <void (CMainFrame::*Handler)()>
-LRESULT PlainMessage(CWnd& w, const MSG&) { (FrameOf(w).*Handler)(); return 0; }
+LRESULT PlainMessage(CWnd& w, const MSG&) {
+    (FrameOf(w).*Handler)();
+    return 0;
+}
 
 template <void (CMainFrame::*Handler)(UINT, UINT, UINT)>
-LRESULT KeyMessage(CWnd& w, const MSG& m) { (FrameOf(w).*Handler)(UINT(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam)); return 0; }
+LRESULT KeyMessage(CWnd& w, const MSG& m) {
+    (FrameOf(w).*Handler)(UINT(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam));
+    return 0;
+}
 
 template <void (CMainFrame::*Handler)(UINT, POINT)>
-LRESULT MouseMessage(CWnd& w, const MSG& m) { (FrameOf(w).*Handler)(UINT(m.wParam), PointOf(m.lParam)); return 0; }
+LRESULT MouseMessage(CWnd& w, const MSG& m) {
+    (FrameOf(w).*Handler)(UINT(m.wParam), PointOf(m.lParam));
+    return 0;
+}
 
 template <void (CMainFrame::*Handler)(CWnd*)>
-LRESULT FocusMessage(CWnd& w, const MSG&) { (FrameOf(w).*Handler)(nullptr); return 0; }
+LRESULT FocusMessage(CWnd& w, const MSG&) {
+    (FrameOf(w).*Handler)(nullptr);
+    return 0;
+}
 
 // The water pass samples three textures at once (refraction, reflection, waves), each on its own
 // unit; the lighting passes need two.

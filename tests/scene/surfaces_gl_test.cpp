@@ -83,7 +83,8 @@ TEST_F(SurfacesGLTest, TheColourPassHasTheLightingPassesDepthEverywhere) {
         SetView(view);
 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene::DrawLightingPasses(*frame->m_renderer, frame->m_quads, first, end, frame->m_lights, frame->m_lightVolume);
+        scene::DrawLightingPasses(*frame->m_renderer, frame->m_quads, first, end, frame->m_lights,
+                                  frame->m_lightVolume);
         const std::vector<GLuint> lighting = ReadDepth();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene::DrawBasePass(*frame->m_renderer, frame->m_quads, first, end, view.y < 0);

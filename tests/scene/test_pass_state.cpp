@@ -199,7 +199,11 @@ TEST_F(PassStateTest, EachDrawRunsWithItsUnitsModesAndBlend) {
         GLenum src, dst;
     };
     const Row rows[] = {
-        {"lighting", [&] { scene::DrawLightingPasses(*frame->m_renderer, frame->m_quads, 17, 18, frame->m_lights, frame->m_lightVolume); },
+        {"lighting",
+         [&] {
+             scene::DrawLightingPasses(*frame->m_renderer, frame->m_quads, 17, 18, frame->m_lights,
+                                       frame->m_lightVolume);
+         },
          {GL_TEXTURE_3D, Name(frame->m_lightVolume), GL_COMBINE_ARB, GL_DOT3_RGBA_ARB, GL_TEXTURE0_ARB, GL_TEXTURE1_ARB},
          normalTimesColour, none, 0, true, GL_ONE_MINUS_DST_COLOR, GL_ONE},
         // The colour pass keeps unit 1 as the lighting passes had it (the same depth in every pass).
