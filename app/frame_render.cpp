@@ -82,9 +82,7 @@ BOOL CMainFrame::RenderFrame() {
     glViewport(target.x, target.y, target.width, target.height);
     // The window's view is set up with the camera as it was; the keys then move the camera, and
     // the render textures see it moved.
-    scene::View window;
-    window.aspect = target.aspect;
-    window.camera = CurrentPose();
+    scene::View window = scene::WindowView(target.aspect, CurrentPose());
     scene::LoadViewTransforms(window);
     float modelview[16];
     float projection[16];
@@ -96,8 +94,7 @@ BOOL CMainFrame::RenderFrame() {
 
     // Main pass: the camera's side of the water.
     m_passTimers.Begin(kSlotMain);
-    window.upperGroup = m_cameraPos.y > 0.0f;
-    window.underwater = cameraBelow;
+    scene::SetWindowGroup(window, m_cameraPos.y);
     scene::CullView(window);
     scene::ClearView(window);
     DrawSurfaces(window.underwater, window.upperGroup);

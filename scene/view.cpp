@@ -5,6 +5,18 @@
 
 namespace scene {
 
+View WindowView(double aspect, const CameraPose& camera) {
+    View view;
+    view.aspect = aspect;
+    view.camera = camera;
+    return view;
+}
+
+void SetWindowGroup(View& window, float cameraY) {
+    window.upperGroup = cameraY > 0.0f;
+    window.underwater = cameraY < 0.0f;
+}
+
 View ReflectionView(const float* projection, const CameraPose& camera) {
     View view;
     view.projection = projection;

@@ -21,6 +21,12 @@ struct View {
     bool sprites = false;     // the lights' sprites drawn after the surfaces
 };
 
+// The window's view: its own perspective over `aspect`, from `camera` (the camera before this
+// frame's step: the keys move it after its transforms are set).
+View WindowView(double aspect, const CameraPose& camera);
+// The window's group for the camera where it now stands, `cameraY`: its own side of the water
+// (on the water, the one below), without red from under it.
+void SetWindowGroup(View& window, float cameraY);
 // The view from the camera's side mirrored in the water, for the reflection texture; `camera`
 // above the water (y 0 or more) sees its sprites there too.
 View ReflectionView(const float* projection, const CameraPose& camera);

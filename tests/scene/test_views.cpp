@@ -1,5 +1,5 @@
-// The scene's own rules, given their inputs directly: which group and sprites each render
-// texture's view draws for a camera height, and where one frame's keys move the camera.
+// The scene's own rules, given their inputs directly: which group and sprites each pass's view
+// draws for a camera height, and where one frame's keys move the camera.
 #include <gtest/gtest.h>
 
 #include "scene/camera.h"
@@ -7,22 +7,28 @@
 
 namespace {
 
-TEST(SceneViews, EachRenderTextureDrawsTheGroupAndSpritesOfItsSideOfTheWater) {
+TEST(SceneViews, EachViewDrawsTheGroupAndSpritesOfItsSideOfTheWater) {
     const float projection[16] = {};
     struct Case {
         float cameraY;
+        bool windowUpper, windowUnderwater;
         bool refractionUpper, refractionSprites, reflectionUpper, reflectionSprites;
     };
     const Case cases[] = {
-        {257, false, false, true, true},
-        {0, false, false, false, true},  // on the water: the lower group, sprites only in the mirror
-        {-0.001f, true, true, false, false},
-        {-70, true, true, false, false},
+        {257, true, false, false, false, true, true},
+        {0, false, false, false, false, false, true},  // on the water: the lower group, sprites only in the mirror
+        {-0.001f, false, true, true, true, false, false},
+        {-70, false, true, true, true, false, false},
     };
     for (const Case& c : cases) {
         const scene::CameraPose camera{{10, c.cameraY, 20}, 30, -48, 0};
         const scene::View refraction = scene::RefractionView(projection, camera);
         const scene::View reflection = scene::ReflectionView(projection, camera);
+        scene::View window = scene::WindowView(1.5, camera);
+        scene::SetWindowGroup(window, c.cameraY);
+        EXPECT_EQ(window.upperGroup, c.windowUpper) << "camera y " << c.cameraY;
+        EXPECT_EQ(window.underwater, c.windowUnderwater) << "camera y " << c.cameraY;
+        EXPECT_TRUE(window.projection == nullptr && !window.mirrored) << "the window's own perspective";
         EXPECT_EQ(refraction.upperGroup, c.refractionUpper) << "camera y " << c.cameraY;
         EXPECT_EQ(refraction.sprites, c.refractionSprites) << "camera y " << c.cameraY;
         EXPECT_EQ(reflection.upperGroup, c.reflectionUpper) << "camera y " << c.cameraY;
