@@ -4,7 +4,7 @@
 // order. BuildScene and RenderFrame are short scripts over the scene module (scene/), given the
 // frame's fields; RenderFrame is called once per idle step.
 //
-// Fields are public in the framework's style: the handlers, the scene code and tests read them.
+// Fields are public in the framework's style: the handlers, the scene scripts and tests read them.
 #pragma once
 
 #include <cstdint>
