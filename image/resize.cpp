@@ -11,12 +11,10 @@
 
 int ResizeImage(Image& image, std::uint32_t newWidth, std::uint32_t newHeight, int mode) {
     if (mode == RESIZE_NEAREST) {
-        return ResizeNearest(image.pixels, image.width, image.height, image.components, newWidth,
-                             newHeight);
+        return ResizeNearest(image, newWidth, newHeight);
     }
     if (mode == RESIZE_CUBIC) {
-        return ResizeCubic(image.pixels, image.width, image.height, image.components, newWidth,
-                           newHeight);
+        return ResizeCubic(image, newWidth, newHeight);
     }
     if (mode != RESIZE_BILINEAR) return IMAGE_UNSUPPORTED;
     if (image.pixels == nullptr || image.components < 1) return IMAGE_BAD_ARGUMENT;

@@ -1,6 +1,6 @@
 // Resampling a plain image to a new size.
 //
-// ResizeImage takes the Image fields by reference and replaces the buffer (new one allocated, old
+// ResizeImage takes an Image (or its fields apart) and replaces the buffer (new one allocated, old
 // one freed, `width` and `height` updated) only on success. RESIZE_BILINEAR works in fixed point
 // with 8 fractional bits and maps the first and last output rows and columns onto the first and
 // last source ones:

@@ -61,7 +61,7 @@ int Normal(const char* in, const char* out) {
     if (!Load(in, loaded)) return 1;
     Image& i = loaded.image;
     std::uint32_t mipFlags = 0;
-    if (!MakeNormalMap(i.pixels, i.width, i.height, i.components, i.format, mipFlags)) return 1;
+    if (!MakeNormalMap(i, mipFlags)) return 1;
     return WriteLevel0(i, out) ? 0 : 1;
 }
 
