@@ -288,7 +288,10 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, Image& image,
 
     unsigned char* buffer = nullptr;
     const bool rle = info.compression == BMP_RLE8 || info.compression == BMP_RLE4;
-    if (const int made = NewPlainBuffer(image.width, image.height, image.components, limits, rle, buffer)) return made;
+    if (const int made =
+            NewPlainBuffer(image.width, image.height, image.components, limits, rle, buffer)) {
+        return made;
+    }
     if (rle) {
         DecodeRle(in, info, palette, buffer);
         image.pixels = buffer;

@@ -167,7 +167,8 @@ int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
     }
     image.width = h.width;
     image.height = h.height;
-    image.components = h.fourCC == 0x31545844u ? 3 : 4;  // "DXT1"; written before the format is known
+    // "DXT1"; written before the format is known.
+    image.components = h.fourCC == 0x31545844u ? 3 : 4;
 
     const DdsPixelFormat pixelFormat = ClassifyDdsPixelFormat(h);
     if (pixelFormat.data == DdsData::Refused) {

@@ -171,17 +171,21 @@ int ReadPCXBytes(const std::uint8_t* data, std::size_t size, Image& image,
         return IMAGE_UNSUPPORTED;
     }
     unsigned char* buffer = nullptr;
-    if (const int made = NewPlainBuffer(image.width, image.height, image.components, limits, false, buffer))
+    if (const int made =
+            NewPlainBuffer(image.width, image.height, image.components, limits, false, buffer)) {
         return made;
+    }
     std::unique_ptr<std::uint8_t, decltype(&std::free)> stream(
-        static_cast<std::uint8_t*>(std::malloc(scanline * image.height + PCX_STREAM_SLACK)), &std::free);
+        static_cast<std::uint8_t*>(std::malloc(scanline * image.height + PCX_STREAM_SLACK)),
+        &std::free);
     if (stream == nullptr) {
         std::free(buffer);
         SetImageFailureReason("no memory for %zu bytes of scanlines", scanline * image.height);
         return IMAGE_DECODE_FAILED;
     }
     DecodeRle(in, stream.get(), scanline * image.height);
-    const std::size_t outRow = std::size_t{image.width} * static_cast<std::size_t>(image.components);
+    const std::size_t outRow =
+        std::size_t{image.width} * static_cast<std::size_t>(image.components);
     for (std::uint32_t y = 0; y < image.height; ++y) {
         ConvertRow(mode, planes, lineBytes, palette, stream.get() + y * scanline,
                    buffer + y * outRow, image.width);

@@ -244,8 +244,10 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, Image& image,
     }
 
     unsigned char* buffer = nullptr;
-    if (const int made = NewPlainBuffer(image.width, image.height, image.components, limits, false, buffer))
+    if (const int made =
+            NewPlainBuffer(image.width, image.height, image.components, limits, false, buffer)) {
         return made;
+    }
     const TgaConversion conversion{layout, t.attributeBits > 0 && layout == TgaPixels::Rgb16,
                                    palette, image.components};  // 15 bits: no attribute bit
     if (t.rle) {
@@ -261,9 +263,11 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, Image& image,
         std::free(buffer);
         return IMAGE_DECODE_FAILED;
     }
-    const std::size_t outRow = std::size_t{image.width} * static_cast<std::size_t>(image.components);
+    const std::size_t outRow =
+        std::size_t{image.width} * static_cast<std::size_t>(image.components);
     for (std::uint32_t r = 0; r < image.height; ++r)
-        Convert(conversion, stream + (image.height - 1 - r) * rowBytes, buffer + r * outRow, image.width);
+        Convert(conversion, stream + (image.height - 1 - r) * rowBytes, buffer + r * outRow,
+                image.width);
     image.pixels = buffer;
     return IMAGE_OK;
 }

@@ -315,7 +315,8 @@ TEST_F(UploadTest, ADxt1ChainIsDecodedForADriverWithoutS3TC) {
         Driver(d.s3tc, d.entryPoint);
         Texture t(chain, 16, 8, 3, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS);
         const std::size_t mark = t.Upload();
-        EXPECT_TRUE(recgl::CallsTo("glCompressedTexImage2DARB", mark).empty()) << d.s3tc << d.entryPoint;
+        EXPECT_TRUE(recgl::CallsTo("glCompressedTexImage2DARB", mark).empty())
+            << d.s3tc << d.entryPoint;
         const auto calls = recgl::CallsTo("glTexImage2D", mark);
         ASSERT_EQ(calls.size(), 5u) << d.s3tc << d.entryPoint;
         std::size_t offset = 0;
@@ -436,14 +437,13 @@ TEST_F(UploadTest, AChainHeldInPartGoesUpAsFarAsItGoesAndTheTextureEndsThere) {
         GLenum target, texture, minFilter;
         bool ended;
     } cases[] = {
-        {"S3TC", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D,
-         GL_LINEAR_MIPMAP_LINEAR, true},
+        {"S3TC", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR,
+         true},
         {"S3TC, cube face", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_CUBE_MAP_POSITIVE_X + 2,
          GL_TEXTURE_CUBE_MAP, GL_NEAREST_MIPMAP_NEAREST, true},
-        {"S3TC, linear", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR,
-         false},
-        {"decoded", false, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_NEAREST,
-         true},
+        {"S3TC, linear", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR, false},
+        {"decoded", false, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D,
+         GL_LINEAR_MIPMAP_NEAREST, true},
         {"plain", false, plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR,
          true},
         {"plain, nearest", false, plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_NEAREST,
@@ -475,7 +475,8 @@ TEST_F(UploadTest, AChainHeldInPartGoesUpAsFarAsItGoesAndTheTextureEndsThere) {
                 << "level " << i;
             offset += bytes;
         }
-        EXPECT_EQ(MaxLevels(mark, c.texture), c.ended ? std::vector<double>{2} : std::vector<double>{});
+        EXPECT_EQ(MaxLevels(mark, c.texture),
+                  c.ended ? std::vector<double>{2} : std::vector<double>{});
     }
 }
 
