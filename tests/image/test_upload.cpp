@@ -304,6 +304,27 @@ TEST_F(UploadTest, ADxt1ChainGoesToADriverWithS3TCLevelByLevel) {
 
 // Without S3TC the chain is decoded and its levels come from the file, not from the box filter.
 // A missing entry point counts as no S3TC, whatever the flags say.
+// The Image form goes by the capabilities it is given, not by the ones set for the other form.
+TEST_F(UploadTest, TheImageFormUsesTheCapabilitiesItIsGiven) {
+    const Bytes chain = Dxt1Chain();
+    UploadCapabilities takes;
+    takes.s3tc = true;
+    takes.compressedTexImage2D = reinterpret_cast<PFNGLCOMPRESSEDTEXIMAGE2DARBPROC>(
+        recgl::GetProcAddress("glCompressedTexImage2DARB"));
+    for (const bool given : {true, false}) {
+        Driver(!given);  // the set capabilities say the opposite
+        Image image{dxttest::MallocCopy(chain), 16, 8, 3, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS};
+        GLenum internalFormat = GL_RGB8;
+        const std::size_t mark = recgl::Mark();
+        UploadTexture(GL_TEXTURE_2D, image, internalFormat, GL_LINEAR_MIPMAP_LINEAR, 0,
+                      given ? takes : UploadCapabilities{});
+        std::free(image.pixels);
+        EXPECT_EQ(recgl::CallsTo("glCompressedTexImage2DARB", mark).size(), given ? 5u : 0u);
+        EXPECT_EQ(recgl::CallsTo("glTexImage2D", mark).size(), given ? 0u : 5u);
+        EXPECT_EQ(internalFormat, given ? GLenum(GL_COMPRESSED_RGB_S3TC_DXT1_EXT) : GLenum(GL_RGB5));
+    }
+}
+
 TEST_F(UploadTest, ADxt1ChainIsDecodedForADriverWithoutS3TC) {
     const struct {
         bool s3tc, entryPoint;
