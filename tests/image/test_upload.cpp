@@ -321,7 +321,8 @@ TEST_F(UploadTest, TheImageFormUsesTheCapabilitiesItIsGiven) {
         std::free(image.pixels);
         EXPECT_EQ(recgl::CallsTo("glCompressedTexImage2DARB", mark).size(), given ? 5u : 0u);
         EXPECT_EQ(recgl::CallsTo("glTexImage2D", mark).size(), given ? 0u : 5u);
-        EXPECT_EQ(internalFormat, given ? GLenum(GL_COMPRESSED_RGB_S3TC_DXT1_EXT) : GLenum(GL_RGB5));
+        EXPECT_EQ(internalFormat,
+                  given ? GLenum(GL_COMPRESSED_RGB_S3TC_DXT1_EXT) : GLenum(GL_RGB5));
     }
 }
 
