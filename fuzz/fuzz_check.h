@@ -25,9 +25,11 @@ inline std::size_t DeliveredBytes(std::uint32_t width, std::uint32_t height,
     std::abort();
 }
 
-inline void CheckReaderResult(int result, const unsigned char* pixels, std::uint32_t width,
-                              std::uint32_t height, std::int32_t components, std::uint32_t format,
+inline void CheckReaderResult(int result, const Image& image,
                               const ReadLimits& limits = FUZZ_READ_LIMITS) {
+    const unsigned char* pixels = image.pixels;
+    const std::uint32_t width = image.width, height = image.height, format = image.format;
+    const std::int32_t components = image.components;
     if (result != IMAGE_OK) {
         if (pixels != nullptr) ContractBroken("a failure left a buffer");
         if (result < IMAGE_CANNOT_OPEN || result > IMAGE_BAD_ARGUMENT)

@@ -5,7 +5,7 @@
 // the blocks), this aborts when a result breaks the contract: a failure that replaced the buffer,
 // a success with a format other than plain or plain-with-chain, a chain kept that the data did not
 // hold, or a decoded buffer that is not wholly readable. When the data holds everything the
-// format promises, the five-field form must give the same pixels.
+// format promises, the form without a size must give the same pixels.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,45 +39,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* blocks = data + 4;
     const std::size_t bytes = size - 4;
 
-    unsigned char* pixels = Copy(blocks, bytes);
-    if (pixels == nullptr) return 0;
-    unsigned char* const given = pixels;
-    std::uint32_t width = w0, height = h0, format = format0;
-    std::int32_t components = components0;
-    const int result = DecompressDXT(pixels, width, height, components, format, bytes);
+    Image image{Copy(blocks, bytes), w0, h0, components0, format0};
+    if (image.pixels == nullptr) return 0;
+    unsigned char* const given = image.pixels;
+    const int result = DecompressDXT(image, bytes);
+    unsigned char* const pixels = image.pixels;
+    const std::uint32_t format = image.format;
     if (result != IMAGE_OK) {
         if (result != IMAGE_BAD_ARGUMENT) Broken("unknown result");
         if (pixels != given || format != format0) Broken("a failure changed the image");
         std::free(pixels);
         return 0;
     }
-    if (width != w0 || height != h0 || components != components0)
+    if (image.width != w0 || image.height != h0 || image.components != components0)
         Broken("sides or components changed");
     if (format != IMAGE_PLAIN && format != IMAGE_HAS_MIPMAPS) Broken("format not plain");
     const std::size_t need = DxtDataBytes(w0, h0, format0);
     const bool chainHeld = (format0 & IMAGE_HAS_MIPMAPS) != 0 && need != 0 && bytes >= need;
     if ((format == IMAGE_HAS_MIPMAPS) != chainHeld) Broken("chain bit wrong");
     const std::size_t decoded = format == IMAGE_HAS_MIPMAPS
-                                    ? MipChainSize(width, height, components)
-                                    : PlainImageBytes(width, height, components);
+                                    ? MipChainSize(w0, h0, components0)
+                                    : PlainImageBytes(w0, h0, components0);
     unsigned sum = 0;
     for (std::size_t i = 0; i < decoded; ++i) sum += pixels[i];  // every decoded byte is readable
     volatile unsigned sink = sum;
     (void)sink;
 
     if (need != 0 && bytes >= need) {
-        unsigned char* again = Copy(blocks, need);
-        std::uint32_t w = w0, h = h0, f = format0;
-        std::int32_t c = components0;
-        if (again == nullptr) {
+        Image again{Copy(blocks, need), w0, h0, components0, format0};
+        if (again.pixels == nullptr) {
             std::free(pixels);
             return 0;
         }
-        if (DecompressDXT(again, w, h, c, f) != IMAGE_OK || f != format ||
-            std::memcmp(again, pixels, decoded) != 0) {
-            Broken("the five-field form differs");
+        if (DecompressDXT(again) != IMAGE_OK || again.format != format ||
+            std::memcmp(again.pixels, pixels, decoded) != 0) {
+            Broken("the form without a size differs");
         }
-        std::free(again);
+        std::free(again.pixels);
     }
     std::free(pixels);
     return 0;

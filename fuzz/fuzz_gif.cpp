@@ -16,12 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GifFile* file = FuzzReadGif(data, size, false);
     const GifScreen* screen = file->logical_screen;
     if (screen->width <= 2048 && screen->height <= 2048) {  // within FUZZ_READ_LIMITS' bytes
-        unsigned char* pixels = nullptr;
-        std::uint32_t width = 0, height = 0, format = 0;
-        std::int32_t components = 0;
-        const int result = GifFileToImage(file, pixels, width, height, components, format);
-        CheckReaderResult(result, pixels, width, height, components, format);
-        std::free(pixels);
+        Image image;
+        const int result = GifFileToImage(file, image);
+        CheckReaderResult(result, image);
+        std::free(image.pixels);
     }
     GifFile* first = FuzzReadGif(data, size, true);
     if (FuzzPixels(file) <= FUZZ_GIF_MAX_PIXELS) {

@@ -38,14 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool written = std::fwrite(data + 1, 1, size - 1, file) == size - 1;
     std::fclose(file);
     if (written) {
-        unsigned char* pixels = nullptr;
-        std::uint32_t width = 0, height = 0, format = 0;
-        std::int32_t components = 0;
-        const int result = LoadImageFile(path.c_str(), pixels, width, height, components, format);
+        Image image;
+        const int result = LoadImageFile(path.c_str(), image);
         // The file readers work to the default limits.
-        CheckReaderResult(result, pixels, width, height, components, format,
-                          IMAGE_READ_DEFAULT_LIMITS);
-        std::free(pixels);
+        CheckReaderResult(result, image, IMAGE_READ_DEFAULT_LIMITS);
+        std::free(image.pixels);
     }
     std::remove(path.c_str());
     return 0;

@@ -8,12 +8,9 @@
 #include "image/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    unsigned char* pixels = nullptr;
-    std::uint32_t width = 0, height = 0, format = 0;
-    std::int32_t components = 0;
-    const int result =
-        ReadPCXBytes(data, size, pixels, width, height, components, format, FUZZ_READ_LIMITS);
-    CheckReaderResult(result, pixels, width, height, components, format);
-    std::free(pixels);
+    Image image;
+    const int result = ReadPCXBytes(data, size, image, FUZZ_READ_LIMITS);
+    CheckReaderResult(result, image);
+    std::free(image.pixels);
     return 0;
 }

@@ -13,12 +13,13 @@
 // are freed in every case.
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "gif/gif_image.h"
 #include "gif/gif_records.h"
 #include "image/failure_reason.h"
-#include "image/byte_reader.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -84,8 +85,7 @@ int Refuse(const char* reason) {
 
 }  // namespace
 
-int GifFileToImage(const GifFile* file, unsigned char*& pixels, std::uint32_t& width,
-                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
+int GifFileToImage(const GifFile* file, Image& image, const ReadLimits& limits) {
     if (std::memcmp(file->header, "GIF", 3) != 0) return Refuse("not a GIF file (no \"GIF\" signature)");
     std::int32_t at = 0;
     while (at < file->num_blocks && file->block_list[at]->picture == nullptr) ++at;
@@ -93,7 +93,6 @@ int GifFileToImage(const GifFile* file, unsigned char*& pixels, std::uint32_t& w
     const GifPicture* picture = file->block_list[at]->picture;
     const GifScreen* screen = file->logical_screen;
     if (screen->width <= 0 || screen->height <= 0) return Refuse("the logical screen is empty");
-    const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS;
     const auto w = static_cast<std::uint32_t>(screen->width);
     const auto h = static_cast<std::uint32_t>(screen->height);
     if (w > limits.maxSide || h > limits.maxSide ||
@@ -104,7 +103,6 @@ int GifFileToImage(const GifFile* file, unsigned char*& pixels, std::uint32_t& w
         return Refuse(picture->height <= 0 ? "the first picture is empty"
                                            : "the first picture is too large to decode");
     }
-
     const int transparent = TransparentIndex(file, at);
     const bool covers = picture->left == 0 && picture->top == 0 && picture->width >= screen->width &&
                         picture->height >= screen->height;
@@ -116,28 +114,35 @@ int GifFileToImage(const GifFile* file, unsigned char*& pixels, std::uint32_t& w
     auto* canvas = static_cast<unsigned char*>(covers ? std::malloc(bytes) : std::calloc(bytes, 1));
     if (canvas == nullptr) return Refuse("out of memory for the pixels");
     Draw(picture, palette, transparent, canvas, w, h, channels);
-    pixels = canvas;
-    width = w;
-    height = h;
-    components = channels;
-    format = IMAGE_PLAIN;
+    image.pixels = canvas;
+    image.width = w;
+    image.height = h;
+    image.components = channels;
+    image.format = IMAGE_PLAIN;
     return IMAGE_OK;
 }
 
-int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
-                 std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
-    // The file comes in whole through the platform layer, as for the other readers, and the
-    // codec reads it from a stream over those bytes.
-    FileBytes bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) return read;
-    if (bytes.size == 0) return Refuse("not a GIF file (the file is empty)");
-    std::FILE* in = fmemopen(bytes.data.get(), bytes.size, "rb");
+int ReadGIFImageBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                      const ReadLimits& limits) {
+    if (data == nullptr || size == 0) return Refuse("not a GIF file (the file is empty)");
+    // The codec reads from a stream; this one only reads the bytes it is given.
+    std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (in == nullptr) return Refuse("cannot read the file's bytes as a stream");
     GifFile* file = CreateGifFile();
     ReadGifToFirstPicture(in, file);
     std::fclose(in);
-    const int result = GifFileToImage(file, pixels, width, height, components, format);
+    const int result = GifFileToImage(file, image, limits);
     DestroyGifFile(file);
     return result;
+}
+
+int ReadGIFImageFile(const char* path, Image& image) {
+    // The file comes in whole through the platform layer, as for the other readers.
+    return ReadImageFile(path, image, ReadGIFImageBytes);
+}
+
+int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
+                 std::uint32_t& height, std::int32_t& components, std::uint32_t& format) {
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadGIFImageFile(path, image); });
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "image/upload_capabilities.h"
+
 namespace ext {
 
 #define EXT_DEFINE_PROC(type, name) type name = nullptr;
@@ -105,6 +107,15 @@ bool DetectBlendEquation(HDC, const char* name, LoadList load) {
     return found;
 }
 
+// What the texture upload may ask of the driver, from the flags and pointers just set.
+void PassUploadCapabilities() {
+    UploadCapabilities capabilities;
+    capabilities.s3tc =
+        ext::has_GL_ARB_texture_compression && ext::has_GL_EXT_texture_compression_s3tc;
+    capabilities.compressedTexImage2D = ext::glCompressedTexImage2DARB;
+    SetUploadCapabilities(capabilities);
+}
+
 }  // namespace
 
 bool IsExtensionSupported(const char* name) {
@@ -125,6 +136,7 @@ void InitExtensions(HDC dc) {
     EXT_ROWS(EXT_DETECT_ROW)
 #undef EXT_DETECT_ROW
 #undef EXT_LOAD_PROC
+    PassUploadCapabilities();
 }
 
 std::vector<ExtensionFlag> ExtensionFlags() {
@@ -160,4 +172,5 @@ void ResetExtensionsForTesting() {
 #undef EXT_RESET_PROC
     s_glExtensions = CachedString{};
     s_wglExtensions = CachedString{};
+    SetUploadCapabilities(UploadCapabilities{});
 }

@@ -62,8 +62,9 @@ bool IsExtensionSupported(const char* name);
 // but wglGetExtensionsStringARB is missing or returns null.
 bool IsWGLExtensionSupported(HDC dc, const char* name);
 
-// Sets every flag and loads the entry points of each extension found. Call once, with the GL
-// context current on `dc`.
+// Sets every flag and loads the entry points of each extension found, then hands the texture
+// upload what it may ask of the driver (SetUploadCapabilities: the two S3TC flags together and
+// glCompressedTexImage2DARB). Call once, with the GL context current on `dc`.
 void InitExtensions(HDC dc);
 
 // --- Inspection (diagnostics, tests) ----------------------------------------------------------
@@ -85,5 +86,6 @@ std::vector<ExtensionEntryPoint> ExtensionEntryPoints();
 std::vector<const char*> ExtensionEntryPointNames();
 
 // Back to the state before InitExtensions: flags false, pointers null, and both cached
-// extension strings forgotten, so that the next search fetches them again.
+// extension strings forgotten, so that the next search fetches them again; the upload's
+// capabilities back to none.
 void ResetExtensionsForTesting();

@@ -25,15 +25,7 @@ void FaceDirection(int face, float h, float i, float j, float out[3]) {
     }
 }
 
-struct FaceImage {
-    unsigned char* pixels = nullptr;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::int32_t components = 0;
-    std::uint32_t format = 0;
-};
-
-bool SameShape(const FaceImage& a, const FaceImage& b) {
+bool SameShape(const Image& a, const Image& b) {
     return a.width == b.width && a.height == b.height && a.components == b.components &&
            a.format == b.format;
 }
@@ -57,28 +49,26 @@ bool TextureCube::LoadFaces(const char* const paths[6]) {
     FreeFaces();
     // Each face is read into its own record: the upload reads every face with the shared
     // sizes, so faces that disagree must never reach it.
-    FaceImage loaded[kFaceCount];
+    Image loaded[kFaceCount];
     bool allRead = paths != nullptr;
     for (int i = 0; i < kFaceCount && paths != nullptr; ++i) {
-        FaceImage& f = loaded[i];
-        const bool read = paths[i] != nullptr &&
-                          LoadImageFile(paths[i], f.pixels, f.width, f.height, f.components,
-                                        f.format) == IMAGE_OK;
+        Image& f = loaded[i];
+        const bool read = paths[i] != nullptr && LoadImageFile(paths[i], f) == IMAGE_OK;
         if (!read) {
             std::free(f.pixels);
-            f = FaceImage{};
+            f = Image{};
             allRead = false;
         }
     }
     bool agree = true;
-    const FaceImage* shape = nullptr;  // the last face read sets the shared fields
-    for (const FaceImage& f : loaded) {
+    const Image* shape = nullptr;  // the last face read sets the shared fields
+    for (const Image& f : loaded) {
         if (f.pixels == nullptr) continue;
         if (shape != nullptr && !SameShape(*shape, f)) agree = false;
         shape = &f;
     }
     if (!agree) {
-        for (FaceImage& f : loaded) std::free(f.pixels);
+        for (Image& f : loaded) std::free(f.pixels);
         return false;
     }
     for (int i = 0; i < kFaceCount; ++i) faces[i] = loaded[i].pixels;
@@ -131,19 +121,20 @@ bool TextureCube::Create() {
     // The upload may resize or decode the image it is given and rewrites the sizes, format and
     // internal format it was passed. Every face starts from the shape the faces were filled
     // with, so the second face is never read with the first face's new sizes.
-    const FaceImage filled{nullptr, width, height, components, format};
+    const Image filled{nullptr, width, height, components, format};
     const GLenum askedFormat = internalFormat;
     for (int i = 0; i < kFaceCount; ++i) {
         if (faces[i] == nullptr) {
             all = false;
             continue;
         }
-        FaceImage f = filled;
-        GLenum faceFormat = askedFormat;
-        UploadTexture(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + i), faces[i],
-                      f.width, f.height, f.components, f.format, faceFormat, minFilter, flags);
-        std::free(faces[i]);
+        Image f = filled;
+        f.pixels = faces[i];
         faces[i] = nullptr;
+        GLenum faceFormat = askedFormat;
+        UploadTexture(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + i), f, faceFormat,
+                      minFilter, flags, UploadCapabilitiesInUse());
+        std::free(f.pixels);
         width = f.width;
         height = f.height;
         components = f.components;

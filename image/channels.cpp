@@ -1,6 +1,7 @@
 // Inserting, removing and reversing channels (see channels.h). Insertion and removal build the new
 // image in a new buffer and swap it in only when everything succeeded.
 #include "image/channels.h"
+#include "image/image_fields.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,36 +53,46 @@ int Insert(unsigned char*& pixels, std::uint32_t width, std::uint32_t height,
 
 }  // namespace
 
-int InsertChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                  std::int32_t& components, const unsigned char* plane, int k) {
+int InsertChannel(Image& image, const unsigned char* plane, int k) {
     if (plane == nullptr) return IMAGE_BAD_ARGUMENT;
-    return Insert(pixels, width, height, components, plane, 0, k);
+    return Insert(image.pixels, image.width, image.height, image.components, plane, 0, k);
 }
 
-int InsertConstantChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                          std::int32_t& components, int value, int k) {
+int InsertChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                  std::int32_t& components, const unsigned char* plane, int k) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return InsertChannel(image, plane, k); });
+}
+
+int InsertConstantChannel(Image& image, int value, int k) {
     if (value < 0 || value > 255) {
         SetImageFailureReason("channel value %d outside 0 to 255", value);
         return IMAGE_BAD_ARGUMENT;
     }
-    return Insert(pixels, width, height, components, nullptr, static_cast<unsigned char>(value), k);
+    return Insert(image.pixels, image.width, image.height, image.components, nullptr,
+                  static_cast<unsigned char>(value), k);
 }
 
-int RemoveChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                  std::int32_t& components, int k) {
-    if (pixels == nullptr || components < 2) return IMAGE_BAD_ARGUMENT;
-    if (k < 0 || k >= components) {
-        SetImageFailureReason("channel position %d outside 0 to %d", k, components - 1);
+int InsertConstantChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                          std::int32_t& components, int value, int k) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return InsertConstantChannel(image, value, k); });
+}
+
+int RemoveChannel(Image& image, int k) {
+    if (image.pixels == nullptr || image.components < 2) return IMAGE_BAD_ARGUMENT;
+    if (k < 0 || k >= image.components) {
+        SetImageFailureReason("channel position %d outside 0 to %d", k, image.components - 1);
         return IMAGE_BAD_ARGUMENT;
     }
-    const std::size_t count = PlainImageBytes(width, height, 1);
-    const std::size_t inBytes = PlainImageBytes(width, height, components);
+    const std::size_t count = PlainImageBytes(image.width, image.height, 1);
+    const std::size_t inBytes = PlainImageBytes(image.width, image.height, image.components);
     if (count == 0 || inBytes == 0) return IMAGE_BAD_ARGUMENT;
-    const auto c = static_cast<std::size_t>(components);
+    const auto c = static_cast<std::size_t>(image.components);
     unsigned char* out = Allocate(count * (c - 1));
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
     const auto before = static_cast<std::size_t>(k);
-    const unsigned char* src = pixels;
+    const unsigned char* src = image.pixels;
     unsigned char* dst = out;
     for (std::size_t i = 0; i < count; ++i, src += c) {
         std::memcpy(dst, src, before);
@@ -89,10 +100,16 @@ int RemoveChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
         std::memcpy(dst, src + before + 1, c - before - 1);
         dst += c - before - 1;
     }
-    std::free(pixels);
-    pixels = out;
-    components -= 1;
+    std::free(image.pixels);
+    image.pixels = out;
+    image.components -= 1;
     return IMAGE_OK;
+}
+
+int RemoveChannel(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                  std::int32_t& components, int k) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return RemoveChannel(image, k); });
 }
 
 int ReverseChannels(unsigned char* pixels, std::uint32_t width, std::uint32_t height,

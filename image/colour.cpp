@@ -1,5 +1,6 @@
 // HSI conversions, the saturation scale and the contrast stretch (see colour.h).
 #include "image/colour.h"
+#include "image/image_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,9 @@ constexpr double kRadiansPerHalfStep = 0.012319972;  // pi / 255, per step of 2H
 constexpr double kTanScale = 147.80167;              // 256 / sqrt(3)
 
 // The byte count of a plain RGB image, 0 when it cannot be worked on.
-std::size_t RgbBytes(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
-                     std::int32_t components) {
-    if (pixels == nullptr || components != 3) return 0;
-    return PlainImageBytes(width, height, components);
+std::size_t RgbBytes(const Image& image) {
+    if (image.pixels == nullptr || image.components != 3) return 0;
+    return PlainImageBytes(image.width, image.height, image.components);
 }
 
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
@@ -65,45 +65,65 @@ void PixelToRGB(unsigned char* p) {
 
 }  // namespace
 
+int RGBToHSI(Image& image) {
+    const std::size_t n = RgbBytes(image);
+    if (n == 0) return IMAGE_BAD_ARGUMENT;
+    for (std::size_t i = 0; i < n; i += 3) PixelToHSI(image.pixels + i);
+    return IMAGE_OK;
+}
+
 int RGBToHSI(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
              std::int32_t& components) {
-    const std::size_t n = RgbBytes(pixels, width, height, components);
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return RGBToHSI(image); });
+}
+
+int HSIToRGB(Image& image) {
+    const std::size_t n = RgbBytes(image);
     if (n == 0) return IMAGE_BAD_ARGUMENT;
-    for (std::size_t i = 0; i < n; i += 3) PixelToHSI(pixels + i);
+    for (std::size_t i = 0; i < n; i += 3) PixelToRGB(image.pixels + i);
     return IMAGE_OK;
 }
 
 int HSIToRGB(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
              std::int32_t& components) {
-    const std::size_t n = RgbBytes(pixels, width, height, components);
-    if (n == 0) return IMAGE_BAD_ARGUMENT;
-    for (std::size_t i = 0; i < n; i += 3) PixelToRGB(pixels + i);
-    return IMAGE_OK;
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return HSIToRGB(image); });
+}
+
+int ScaleSaturation(Image& image, int factor) {
+    if (const int result = RGBToHSI(image)) return result;
+    const std::size_t n = PlainImageBytes(image.width, image.height, image.components);
+    for (std::size_t i = 1; i < n; i += 3) {
+        const std::int64_t s = std::int64_t{factor} * image.pixels[i];
+        image.pixels[i] = static_cast<unsigned char>(s < 0 ? 0 : (s > 255 ? 255 : s));
+    }
+    return HSIToRGB(image);
 }
 
 int ScaleSaturation(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                     std::int32_t& components, int factor) {
-    if (const int result = RGBToHSI(pixels, width, height, components)) return result;
-    const std::size_t n = PlainImageBytes(width, height, components);
-    for (std::size_t i = 1; i < n; i += 3) {
-        const std::int64_t s = std::int64_t{factor} * pixels[i];
-        pixels[i] = static_cast<unsigned char>(s < 0 ? 0 : (s > 255 ? 255 : s));
-    }
-    return HSIToRGB(pixels, width, height, components);
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return ScaleSaturation(image, factor); });
 }
 
-int StretchContrast(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                    std::int32_t& components) {
-    if (pixels == nullptr) return IMAGE_BAD_ARGUMENT;
-    const std::size_t n = PlainImageBytes(width, height, components);
+int StretchContrast(Image& image) {
+    if (image.pixels == nullptr) return IMAGE_BAD_ARGUMENT;
+    const std::size_t n = PlainImageBytes(image.width, image.height, image.components);
     if (n == 0) return IMAGE_BAD_ARGUMENT;
-    const auto range = std::minmax_element(pixels, pixels + n);
+    const auto range = std::minmax_element(image.pixels, image.pixels + n);
     const int lo = *range.first, hi = *range.second;
     if (lo == hi || hi - lo == 255) return IMAGE_OK;
     unsigned char table[256];
     for (int v = lo; v <= hi; ++v) {
         table[v] = static_cast<unsigned char>((v - lo) * 255 / (hi - lo));
     }
-    for (std::size_t i = 0; i < n; ++i) pixels[i] = table[pixels[i]];
+    for (std::size_t i = 0; i < n; ++i) image.pixels[i] = table[image.pixels[i]];
     return IMAGE_OK;
+}
+
+int StretchContrast(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                    std::int32_t& components) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return StretchContrast(image); });
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "image/image.h"
+#include "image/image_fields.h"
 #include "image/mipmap.h"
 
 namespace {
@@ -239,8 +240,12 @@ int DecodeDXTLevel(unsigned char* destination, const unsigned char*& source, std
     return IMAGE_OK;
 }
 
-int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                  std::int32_t& components, std::uint32_t& format, std::size_t dataBytes) {
+int DecompressDXT(Image& image, std::size_t dataBytes) {
+    unsigned char*& pixels = image.pixels;
+    const std::uint32_t width = image.width;
+    const std::uint32_t height = image.height;
+    const std::int32_t components = image.components;
+    std::uint32_t& format = image.format;
     const std::uint32_t kind = ImageKind(format);
     if (pixels == nullptr || (components != 3 && components != 4)) return IMAGE_BAD_ARGUMENT;
     const std::size_t level0 = DxtLevelBytes(width, height, kind);
@@ -274,9 +279,20 @@ int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
     return IMAGE_OK;
 }
 
+int DecompressDXT(Image& image) {
+    const std::size_t level0 = DxtLevelBytes(image.width, image.height, ImageKind(image.format));
+    const std::size_t all = DxtDataBytes(image.width, image.height, image.format);
+    return DecompressDXT(image, all != 0 ? all : level0);
+}
+
 int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                   std::int32_t& components, std::uint32_t& format) {
-    const std::size_t level0 = DxtLevelBytes(width, height, ImageKind(format));
-    const std::size_t all = DxtDataBytes(width, height, format);
-    return DecompressDXT(pixels, width, height, components, format, all != 0 ? all : level0);
+    return OnImageFields(pixels, width, height, components, format,
+                         [](Image& image) { return DecompressDXT(image); });
+}
+
+int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                  std::int32_t& components, std::uint32_t& format, std::size_t dataBytes) {
+    return OnImageFields(pixels, width, height, components, format,
+                         [dataBytes](Image& image) { return DecompressDXT(image, dataBytes); });
 }

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/image.h"
+
 // Bytes per block of a kind (IMAGE_DXT1: 8, IMAGE_DXT3/IMAGE_DXT5: 16), 0 for any other kind.
 std::size_t DxtBlockBytes(std::uint32_t kind);
 
@@ -47,11 +49,13 @@ int DecodeDXTLevel(unsigned char* destination, const unsigned char*& source, std
 // The buffer must hold DxtDataBytes(width, height, format) bytes. Returns IMAGE_OK, or
 // IMAGE_BAD_ARGUMENT (nothing changed) for plain or unknown kinds, components other than 3 and 4,
 // a zero side, sizes that overflow or a failed allocation.
+int DecompressDXT(Image& image);
 int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                   std::int32_t& components, std::uint32_t& format);
 
 // The same for a buffer known to hold `dataBytes` bytes: level 0 must fit (else
 // IMAGE_BAD_ARGUMENT, nothing changed); a chain that does not fit whole is not read past the
 // buffer: only level 0 is decoded and the chain bit (or count) is cleared.
+int DecompressDXT(Image& image, std::size_t dataBytes);
 int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                   std::int32_t& components, std::uint32_t& format, std::size_t dataBytes);

@@ -4,6 +4,7 @@
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
 #include "image/image.h"
+#include "image/readers.h"
 #include "platform/win32_files.h"
 
 namespace {
@@ -86,4 +87,11 @@ int ReadWholeFile(const char* path, FileBytes& bytes, std::size_t maxBytes) {
     if (result != IMAGE_OK) bytes.data.reset();
     bytes.size = result == IMAGE_OK ? got : 0;
     return result;
+}
+
+int ReadImageFile(const char* path, Image& image, ImageBytesReader reader) {
+    FileBytes bytes;
+    const int read = ReadWholeFile(path, bytes);
+    if (read != IMAGE_OK) return read;
+    return reader(bytes.data.get(), bytes.size, image, IMAGE_READ_DEFAULT_LIMITS);
 }

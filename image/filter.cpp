@@ -5,6 +5,7 @@
 // map their columns one by one through the edge mode. The source row of each window row is worked
 // out once per output row.
 #include "image/filter.h"
+#include "image/image_fields.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,26 +36,25 @@ inline void CopyRun(unsigned char* dst, const unsigned char* src, std::size_t n)
 
 }  // namespace
 
-int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                std::int32_t& components, FilterKernel kernel, int left, int up, int right,
-                int down, int edgeMode, std::uint32_t outWidth, std::uint32_t outHeight,
+int FilterImage(Image& image, FilterKernel kernel, int left, int up, int right, int down,
+                int edgeMode, std::uint32_t outWidth, std::uint32_t outHeight,
                 std::int32_t outBytesPerPixel, int userData) {
-    if (pixels == nullptr || kernel == nullptr) return IMAGE_BAD_ARGUMENT;
+    if (image.pixels == nullptr || kernel == nullptr) return IMAGE_BAD_ARGUMENT;
     if (edgeMode != EDGE_CLAMP && edgeMode != EDGE_WRAP) return IMAGE_BAD_ARGUMENT;
     if (left < 0 || up < 0 || right < 0 || down < 0) return IMAGE_BAD_ARGUMENT;
     if (left > FILTER_MAX_EXTENT || up > FILTER_MAX_EXTENT || right > FILTER_MAX_EXTENT ||
         down > FILTER_MAX_EXTENT) {
         return IMAGE_BAD_ARGUMENT;
     }
-    const std::size_t inBytes = PlainImageBytes(width, height, components);
+    const std::size_t inBytes = PlainImageBytes(image.width, image.height, image.components);
     const std::size_t outBytes = PlainImageBytes(outWidth, outHeight, outBytesPerPixel);
     if (inBytes == 0 || outBytes == 0) return IMAGE_BAD_ARGUMENT;
     // One call per input pixel, each writing at least one output pixel.
-    const std::size_t inPixels = inBytes / static_cast<std::size_t>(components);
+    const std::size_t inPixels = inBytes / static_cast<std::size_t>(image.components);
     const std::size_t outPixels = outBytes / static_cast<std::size_t>(outBytesPerPixel);
     if (outPixels < inPixels) return IMAGE_BAD_ARGUMENT;
 
-    const auto pixelBytes = static_cast<std::size_t>(components);
+    const auto pixelBytes = static_cast<std::size_t>(image.components);
     const auto windowColumns = static_cast<std::size_t>(left + right + 1);
     const auto windowRows = static_cast<std::size_t>(up + down + 1);
     const std::size_t windowRowBytes = windowColumns * pixelBytes;
@@ -63,24 +63,24 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     unsigned char* out = static_cast<unsigned char*>(std::calloc(outBytes, 1));
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
     // The library's own 3 x 3 kernels have a faster whole-row form.
-    if (FilterByRows(kernel, pixels, width, height, components, left, up, right, down, edgeMode,
-                     outWidth, outHeight, outBytesPerPixel, out)) {
-        std::free(pixels);
-        pixels = out;
+    if (FilterByRows(kernel, image.pixels, image.width, image.height, image.components, left, up,
+                     right, down, edgeMode, outWidth, outHeight, outBytesPerPixel, out)) {
+        std::free(image.pixels);
+        image.pixels = out;
         return IMAGE_OK;  // same sizes and components
     }
     std::vector<unsigned char> window(windowRowBytes * windowRows);
     std::vector<const unsigned char*> rows(windowRows);
 
-    const auto w = static_cast<std::int64_t>(width);
-    const auto h = static_cast<std::int64_t>(height);
-    const std::size_t stride = static_cast<std::size_t>(width) * pixelBytes;
+    const auto w = static_cast<std::int64_t>(image.width);
+    const auto h = static_cast<std::int64_t>(image.height);
+    const std::size_t stride = static_cast<std::size_t>(image.width) * pixelBytes;
     const auto outPixelBytes = static_cast<std::size_t>(outBytesPerPixel);
     std::size_t written = 0;  // output pixels so far
     for (std::int64_t y = 0; y < h && written < outPixels; ++y) {
         for (std::size_t i = 0; i < windowRows; ++i) {
             const std::int64_t sy = EdgeIndex(y - up + static_cast<std::int64_t>(i), h, edgeMode);
-            rows[i] = pixels + static_cast<std::size_t>(sy) * stride;
+            rows[i] = image.pixels + static_cast<std::size_t>(sy) * stride;
         }
         for (std::int64_t x = 0; x < w && written < outPixels; ++x) {
             unsigned char* dst = window.data();
@@ -107,12 +107,22 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
         }
     }
 
-    std::free(pixels);
-    pixels = out;
-    width = outWidth;
-    height = outHeight;
-    components = outBytesPerPixel;
+    std::free(image.pixels);
+    image.pixels = out;
+    image.width = outWidth;
+    image.height = outHeight;
+    image.components = outBytesPerPixel;
     return IMAGE_OK;
+}
+
+int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                std::int32_t& components, FilterKernel kernel, int left, int up, int right,
+                int down, int edgeMode, std::uint32_t outWidth, std::uint32_t outHeight,
+                std::int32_t outBytesPerPixel, int userData) {
+    return OnImageFields(pixels, width, height, components, [&](Image& image) {
+        return FilterImage(image, kernel, left, up, right, down, edgeMode, outWidth, outHeight,
+                           outBytesPerPixel, userData);
+    });
 }
 
 unsigned char* MakeGreyPlane(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
@@ -130,12 +140,17 @@ unsigned char* MakeGreyPlane(const unsigned char* pixels, std::uint32_t width, s
     return grey;
 }
 
+int ToGreyscale(Image& image) {
+    unsigned char* grey = MakeGreyPlane(image.pixels, image.width, image.height, image.components);
+    if (grey == nullptr) return IMAGE_BAD_ARGUMENT;
+    std::free(image.pixels);
+    image.pixels = grey;
+    image.components = 1;
+    return IMAGE_OK;
+}
+
 int ToGreyscale(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components) {
-    unsigned char* grey = MakeGreyPlane(pixels, width, height, components);
-    if (grey == nullptr) return IMAGE_BAD_ARGUMENT;
-    std::free(pixels);
-    pixels = grey;
-    components = 1;
-    return IMAGE_OK;
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return ToGreyscale(image); });
 }

@@ -15,12 +15,14 @@
 // output with fewer pixels than the input. A kernel returning more than 1 may write only as many
 // pixels as are left; the driver stops calling it when the output is full.
 //
-// Every operation takes the Image fields of image/image.h by reference, works on plain data only,
+// Every operation takes an Image (image/image.h) or its fields apart, works on plain data only,
 // and replaces `pixels` (new buffer, old one freed) only on success; on failure the image is left
 // exactly as it was.
 #pragma once
 
 #include <cstdint>
+
+#include "image/image.h"
 
 constexpr int EDGE_CLAMP = 0;
 constexpr int EDGE_WRAP = 1;
@@ -39,6 +41,9 @@ using FilterKernel = int (*)(unsigned char* out, const unsigned char* window, in
 // output bytes below 1, an extent below 0 or above FILTER_MAX_EXTENT, an unknown edge mode, an
 // output with fewer pixels than the input, sizes that overflow, or a failed allocation. EDGE_WRAP
 // also works for extents larger than the image (it repeats as often as needed).
+int FilterImage(Image& image, FilterKernel kernel, int left, int up, int right, int down,
+                int edgeMode, std::uint32_t outWidth, std::uint32_t outHeight,
+                std::int32_t outBytesPerPixel, int userData);
 int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components, FilterKernel kernel, int left, int up, int right,
                 int down, int edgeMode, std::uint32_t outWidth, std::uint32_t outHeight,
@@ -47,6 +52,7 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
 // Turns an image of 3 or more components into a 1-byte grey image: each pixel becomes
 // (77 R + 151 G + 28 B + 128) / 256 of its first three bytes. IMAGE_BAD_ARGUMENT (nothing changed)
 // for fewer than 3 components, no pixels, a zero side, or sizes that cannot be allocated.
+int ToGreyscale(Image& image);
 int ToGreyscale(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components);
 

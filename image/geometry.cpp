@@ -1,5 +1,6 @@
 // Mirror, flip, transpose and rotation (see geometry.h).
 #include "image/geometry.h"
+#include "image/image_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,9 @@
 namespace {
 
 // The byte count of an image the operations can work on, 0 otherwise.
-std::size_t Bytes(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
-                  std::int32_t components) {
-    return pixels == nullptr ? 0 : PlainImageBytes(width, height, components);
+std::size_t Bytes(const Image& image) {
+    return image.pixels == nullptr ? 0
+                                   : PlainImageBytes(image.width, image.height, image.components);
 }
 
 unsigned char* Allocate(std::size_t bytes, bool zero) {
@@ -27,15 +28,14 @@ unsigned char* Allocate(std::size_t bytes, bool zero) {
 
 }  // namespace
 
-int MirrorImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                std::int32_t& components) {
-    if (Bytes(pixels, width, height, components) == 0) return IMAGE_BAD_ARGUMENT;
-    const auto c = static_cast<std::size_t>(components);
-    const std::size_t stride = std::size_t{width} * c;
+int MirrorImage(Image& image) {
+    if (Bytes(image) == 0) return IMAGE_BAD_ARGUMENT;
+    const auto c = static_cast<std::size_t>(image.components);
+    const std::size_t stride = std::size_t{image.width} * c;
     std::vector<unsigned char> pixel(c);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        unsigned char* row = pixels + y * stride;
-        for (std::size_t l = 0, r = std::size_t{width} - 1; l < r; ++l, --r) {
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        unsigned char* row = image.pixels + y * stride;
+        for (std::size_t l = 0, r = std::size_t{image.width} - 1; l < r; ++l, --r) {
             std::memcpy(pixel.data(), row + l * c, c);
             std::memcpy(row + l * c, row + r * c, c);
             std::memcpy(row + r * c, pixel.data(), c);
@@ -44,62 +44,79 @@ int MirrorImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     return IMAGE_OK;
 }
 
+int MirrorImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                std::int32_t& components) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return MirrorImage(image); });
+}
+
+int FlipImage(Image& image) {
+    if (Bytes(image) == 0) return IMAGE_BAD_ARGUMENT;
+    const std::size_t stride =
+        std::size_t{image.width} * static_cast<std::size_t>(image.components);
+    for (std::size_t t = 0, b = std::size_t{image.height} - 1; t < b; ++t, --b) {
+        std::swap_ranges(image.pixels + t * stride, image.pixels + (t + 1) * stride,
+                         image.pixels + b * stride);
+    }
+    return IMAGE_OK;
+}
+
 int FlipImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
               std::int32_t& components) {
-    if (Bytes(pixels, width, height, components) == 0) return IMAGE_BAD_ARGUMENT;
-    const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(components);
-    for (std::size_t t = 0, b = std::size_t{height} - 1; t < b; ++t, --b) {
-        std::swap_ranges(pixels + t * stride, pixels + (t + 1) * stride, pixels + b * stride);
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return FlipImage(image); });
+}
+
+int TransposeImage(Image& image) {
+    const std::size_t n = Bytes(image);
+    if (n == 0) return IMAGE_BAD_ARGUMENT;
+    unsigned char* out = Allocate(n, false);
+    if (out == nullptr) return IMAGE_BAD_ARGUMENT;
+    const auto c = static_cast<std::size_t>(image.components);
+    // Output row x holds input column x.
+    for (std::size_t y = 0; y < image.height; ++y) {
+        const unsigned char* src = image.pixels + y * image.width * c;
+        for (std::size_t x = 0; x < image.width; ++x) {
+            std::memcpy(out + (x * image.height + y) * c, src + x * c, c);
+        }
     }
+    std::free(image.pixels);
+    image.pixels = out;
+    std::swap(image.width, image.height);
     return IMAGE_OK;
 }
 
 int TransposeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                    std::int32_t& components) {
-    const std::size_t n = Bytes(pixels, width, height, components);
-    if (n == 0) return IMAGE_BAD_ARGUMENT;
-    unsigned char* out = Allocate(n, false);
-    if (out == nullptr) return IMAGE_BAD_ARGUMENT;
-    const auto c = static_cast<std::size_t>(components);
-    // Output row x holds input column x.
-    for (std::size_t y = 0; y < height; ++y) {
-        const unsigned char* src = pixels + y * width * c;
-        for (std::size_t x = 0; x < width; ++x) {
-            std::memcpy(out + (x * height + y) * c, src + x * c, c);
-        }
-    }
-    std::free(pixels);
-    pixels = out;
-    std::swap(width, height);
-    return IMAGE_OK;
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return TransposeImage(image); });
 }
 
-int RotateImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                std::int32_t& components, float angle, int sizeMode) {
-    if (Bytes(pixels, width, height, components) == 0) return IMAGE_BAD_ARGUMENT;
+int RotateImage(Image& image, float angle, int sizeMode) {
+    if (Bytes(image) == 0) return IMAGE_BAD_ARGUMENT;
     if (sizeMode != ROTATE_FIT && sizeMode != ROTATE_KEEP) return IMAGE_BAD_ARGUMENT;
-    if (width > ROTATE_MAX_SIDE || height > ROTATE_MAX_SIDE || !std::isfinite(angle)) {
+    if (image.width > ROTATE_MAX_SIDE || image.height > ROTATE_MAX_SIDE || !std::isfinite(angle)) {
         return IMAGE_BAD_ARGUMENT;
     }
     const auto c = static_cast<std::int64_t>(std::cos(angle) * 1024.0f);
     const auto s = static_cast<std::int64_t>(std::sin(angle) * 1024.0f);
-    const std::int64_t w = width, h = height;
+    const std::int64_t w = image.width, h = image.height;
     std::int64_t outW = w, outH = h;
     if (sizeMode == ROTATE_FIT) {
         // |c| and |s| term by term: the bounding box for every quadrant of the angle.
         outW = std::max<std::int64_t>((w * std::abs(c) + h * std::abs(s) + 512) >> 10, 1);
         outH = std::max<std::int64_t>((w * std::abs(s) + h * std::abs(c) + 512) >> 10, 1);
     }
-    const auto cc = static_cast<std::size_t>(components);
-    const std::size_t outBytes = PlainImageBytes(static_cast<std::uint32_t>(outW),
-                                                 static_cast<std::uint32_t>(outH), components);
+    const auto cc = static_cast<std::size_t>(image.components);
+    const std::size_t outBytes = PlainImageBytes(
+        static_cast<std::uint32_t>(outW), static_cast<std::uint32_t>(outH), image.components);
     if (outBytes == 0) return IMAGE_BAD_ARGUMENT;
     unsigned char* out = Allocate(outBytes, true);
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
 
     // Positions in doubled units first (the centres may sit on half pixels), then halved.
     const std::int64_t maxU = (w - 1) << 10, maxV = (h - 1) << 10;
-    const std::size_t stride = std::size_t{width} * cc;
+    const std::size_t stride = std::size_t{image.width} * cc;
     unsigned char* dst = out;
     for (std::int64_t y = 0; y < outH; ++y) {
         const std::int64_t y2 = 2 * y - (outH - 1);
@@ -111,7 +128,7 @@ int RotateImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
             const auto iu = static_cast<std::size_t>(u >> 10);
             const auto iv = static_cast<std::size_t>(v >> 10);
             const std::int64_t fu = u & 1023, fv = v & 1023;
-            const unsigned char* p00 = pixels + iv * stride + iu * cc;
+            const unsigned char* p00 = image.pixels + iv * stride + iu * cc;
             const unsigned char* p10 = fu != 0 ? p00 + cc : p00;
             const unsigned char* p01 = fv != 0 ? p00 + stride : p00;
             const unsigned char* p11 = fv != 0 ? p10 + stride : p10;
@@ -123,9 +140,15 @@ int RotateImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
             }
         }
     }
-    std::free(pixels);
-    pixels = out;
-    width = static_cast<std::uint32_t>(outW);
-    height = static_cast<std::uint32_t>(outH);
+    std::free(image.pixels);
+    image.pixels = out;
+    image.width = static_cast<std::uint32_t>(outW);
+    image.height = static_cast<std::uint32_t>(outH);
     return IMAGE_OK;
+}
+
+int RotateImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                std::int32_t& components, float angle, int sizeMode) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return RotateImage(image, angle, sizeMode); });
 }

@@ -1,10 +1,12 @@
-// Geometric operations on plain images: mirror, flip, transpose and rotation. Each takes the Image
-// fields (image/image.h) by reference and returns IMAGE_OK, or IMAGE_BAD_ARGUMENT without a change
-// for no pixels, a zero side, components below 1, sizes that overflow, a failed allocation, or an
-// unknown size mode.
+// Geometric operations on plain images: mirror, flip, transpose and rotation. Each takes an Image
+// (image/image.h; the form with its fields apart is a thin adapter) and returns IMAGE_OK, or
+// IMAGE_BAD_ARGUMENT without a change for no pixels, a zero side, components below 1, sizes that
+// overflow, a failed allocation, or an unknown size mode.
 #pragma once
 
 #include <cstdint>
+
+#include "image/image.h"
 
 constexpr int ROTATE_FIT = 0;   // the output holds the whole rotated image
 constexpr int ROTATE_KEEP = 1;  // the output keeps the input's size (corners are cut)
@@ -13,14 +15,17 @@ constexpr int ROTATE_KEEP = 1;  // the output keeps the input's size (corners ar
 constexpr std::uint32_t ROTATE_MAX_SIDE = 1u << 20;
 
 // Reverses the order of the pixels in every row (in place).
+int MirrorImage(Image& image);
 int MirrorImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components);
 
 // Reverses the order of the rows (in place).
+int FlipImage(Image& image);
 int FlipImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
               std::int32_t& components);
 
 // Output pixel (row y, column x) is input pixel (row x, column y); width and height are exchanged.
+int TransposeImage(Image& image);
 int TransposeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                    std::int32_t& components);
 
@@ -37,5 +42,6 @@ int TransposeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& 
 // position outside the input's pixel centres gives a black (all-zero) pixel; inside, the four
 // pixels around it are blended with 10-bit weights and the sum divided by 2^20 (truncated).
 // Neighbours of weight 0 are not read, so nothing outside the input is touched.
+int RotateImage(Image& image, float angle, int sizeMode);
 int RotateImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components, float angle, int sizeMode);

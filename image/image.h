@@ -1,8 +1,9 @@
 // The Image record and the result codes every image operation shares.
 //
-// An image is five fields, which the operations take by reference (the texture objects keep them
-// as ordinary members): pixels, width, height, components, format. `Image` below bundles them for
-// callers that want one value.
+// An image is five fields: pixels, width, height, components, format. Every reader and operation
+// works on one `Image`; each also keeps a form that takes the fields apart by reference (the
+// texture objects keep them as ordinary members), a thin adapter over the Image form
+// (image_fields.h).
 //
 // Plain data (format kind IMAGE_PLAIN): rows from the top row down, pixels left to right, channels
 // red, green, blue, alpha; `components` bytes per pixel (1 grey, 2 du/dv, 3 RGB, 4 RGBA); no row

@@ -16,6 +16,8 @@
 
 #include "image/image.h"
 
+// The Image form; the other, with the five fields apart, is a thin adapter over it.
+int LoadImageFile(const char* path, Image& image);
 int LoadImageFile(const char* path, unsigned char*& pixels, std::uint32_t& width,
                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format);
 

@@ -5,6 +5,7 @@
 // g is at most 4080, and |g gx| stays below 1044480 because g is 1044480 over a length greater
 // than |gx|, so both shifted sums are positive and below 2^21.
 #include "image/normal_map.h"
+#include "image/image_fields.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,25 +26,32 @@ int NormalMapKernel(unsigned char* out, const unsigned char* window, int /*userD
     return 1;
 }
 
-bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                   std::int32_t& components, std::uint32_t& format, std::uint32_t& mipFlags) {
-    if (pixels == nullptr || width == 0 || height == 0) return false;
+bool MakeNormalMap(Image& image, std::uint32_t& mipFlags) {
+    if (image.pixels == nullptr || image.width == 0 || image.height == 0) return false;
     // Compressed blocks hold far fewer bytes than width x height x components.
-    if (ImageKind(format) != IMAGE_PLAIN) return false;
-    if (components != 1 && components != 3) return false;
+    if (ImageKind(image.format) != IMAGE_PLAIN) return false;
+    if (image.components != 1 && image.components != 3) return false;
 
-    // Read a grey copy (or the caller's grey buffer) so that a failure leaves the texture untouched.
-    unsigned char* grey =
-        components == 3 ? MakeGreyPlane(pixels, width, height, components) : pixels;
+    // Read a grey copy (or the caller's grey buffer) so that a failure leaves the texture
+    // untouched.
+    unsigned char* grey = image.components == 3 ? MakeGreyPlane(image.pixels, image.width,
+                                                                image.height, image.components)
+                                                : image.pixels;
     if (grey == nullptr) return false;
     // The same bytes as FilterImage with NormalMapKernel (clamped edges), a row at a time.
-    unsigned char* normals = NormalMapOfGreyPlane(grey, width, height);
-    if (grey != pixels) std::free(grey);
+    unsigned char* normals = NormalMapOfGreyPlane(grey, image.width, image.height);
+    if (grey != image.pixels) std::free(grey);
     if (normals == nullptr) return false;
-    std::free(pixels);
-    pixels = normals;
-    components = 3;
-    format = IMAGE_PLAIN;
+    std::free(image.pixels);
+    image.pixels = normals;
+    image.components = 3;
+    image.format = IMAGE_PLAIN;
     mipFlags |= MIP_NORMAL_MAP;
     return true;
+}
+
+bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                   std::int32_t& components, std::uint32_t& format, std::uint32_t& mipFlags) {
+    return OnImageFields(pixels, width, height, components, format,
+                         [&](Image& image) { return MakeNormalMap(image, mipFlags); });
 }

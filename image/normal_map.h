@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "image/image.h"
+
 // The 3 x 3 kernel of MakeNormalMap, for FilterImage on 1-byte pixels; writes 3 bytes, returns 1.
 // From the Sobel sums gx (left minus right) and gy (top minus bottom) of the window h[i][j]:
 // g = trunc(1044480 / sqrt(gx^2 + gy^2 + 65536)), bytes (g gx + 0xFF000) >> 13,
@@ -23,5 +25,6 @@ int NormalMapKernel(unsigned char* out, const unsigned char* window, int userDat
 // has another number of components (RGBA and two-channel maps are refused), or memory runs out.
 // Of a plain mipmap chain only level 0 is used; `format` then loses IMAGE_HAS_MIPMAPS, since the
 // new buffer holds that level alone (the upload builds renormalised levels from it).
+bool MakeNormalMap(Image& image, std::uint32_t& mipFlags);
 bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                    std::int32_t& components, std::uint32_t& format, std::uint32_t& mipFlags);

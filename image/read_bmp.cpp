@@ -30,6 +30,7 @@
 #include "image/failure_reason.h"
 #include "image/pixel_rows.h"
 #include "image/plain_buffer.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -258,18 +259,17 @@ void DecodeRle(ByteReader in, const BmpInfo& info, const std::uint32_t* palette,
 
 }  // namespace
 
-int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits) {
+int ReadBMPBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits) {
     if (data == nullptr) size = 0;
     BmpInfo info;
     if (const int parsed = ParseInfo(data, size, info)) return parsed;
-    width = info.width;
-    height = info.height;
-    format = 0;
+    image.width = info.width;
+    image.height = info.height;
+    image.format = 0;
     if (const int checked = CheckVariant(info)) return checked;
     const bool indexed = info.bits <= 8;
-    components = info.bits == 16 || info.bits == 32 ? 4 : 3;
+    image.components = info.bits == 16 || info.bits == 32 ? 4 : 3;
 
     std::uint32_t palette[256] = {};
     if (indexed) {
@@ -288,16 +288,19 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 
     unsigned char* buffer = nullptr;
     const bool rle = info.compression == BMP_RLE8 || info.compression == BMP_RLE4;
-    if (const int made = NewPlainBuffer(width, height, components, limits, rle, buffer)) return made;
+    if (const int made =
+            NewPlainBuffer(image.width, image.height, image.components, limits, rle, buffer)) {
+        return made;
+    }
     if (rle) {
         DecodeRle(in, info, palette, buffer);
-        pixels = buffer;
+        image.pixels = buffer;
         return IMAGE_OK;
     }
 
-    const std::size_t rowBytes = (std::size_t{width} * info.bits + 7) / 8;
+    const std::size_t rowBytes = (std::size_t{image.width} * info.bits + 7) / 8;
     const std::size_t stride = (rowBytes + 3) & ~std::size_t{3};
-    const std::uint64_t needed = std::uint64_t{stride} * (height - 1) + rowBytes;
+    const std::uint64_t needed = std::uint64_t{stride} * (image.height - 1) + rowBytes;
     if (in.left < needed) {
         SetImageFailureReason("pixel data cut short: %zu of %llu bytes", in.left,
                               static_cast<unsigned long long>(needed));
@@ -314,9 +317,9 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
         } else if (!info.hasMasks) {
             masks[0] = 0x00FF0000u, masks[1] = 0x0000FF00u, masks[2] = 0x000000FFu, masks[3] = 0;
             // The fourth byte is alpha unless it is 0 everywhere (then it was left unused).
-            for (std::uint32_t k = 0; k < height && !fourthByteAlpha; ++k) {
+            for (std::uint32_t k = 0; k < image.height && !fourthByteAlpha; ++k) {
                 const std::uint8_t* row = in.p + k * stride;
-                for (std::uint32_t xx = 0; xx < width; ++xx) {
+                for (std::uint32_t xx = 0; xx < image.width; ++xx) {
                     if (row[4 * std::size_t{xx} + 3] != 0) {
                         fourthByteAlpha = true;
                         break;
@@ -327,25 +330,27 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
         for (int c = 0; c < 4; ++c) channels[c] = MakeChannel(masks[c]);
     }
 
-    for (std::uint32_t k = 0; k < height; ++k) {
+    for (std::uint32_t k = 0; k < image.height; ++k) {
         const std::uint8_t* src = in.p + k * stride;
-        std::uint8_t* dst = OutRow(buffer, info, components, k);
+        std::uint8_t* dst = OutRow(buffer, info, image.components, k);
         if (indexed) {
-            ConvertIndexedRow(src, info.bits, palette, dst, width);
+            ConvertIndexedRow(src, info.bits, palette, dst, image.width);
         } else if (info.bits == 24) {
-            BgrToRgb(src, dst, width);
+            BgrToRgb(src, dst, image.width);
         } else {
-            ConvertMaskedRow(src, info.bits, channels, fourthByteAlpha, dst, width);
+            ConvertMaskedRow(src, info.bits, channels, fourthByteAlpha, dst, image.width);
         }
     }
-    pixels = buffer;
+    image.pixels = buffer;
     return IMAGE_OK;
+}
+
+int ReadBMPFile(const char* path, Image& image) {
+    return ReadImageFile(path, image, ReadBMPBytes);
 }
 
 int ReadBMP(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    FileBytes bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) return read;
-    return ReadBMPBytes(bytes.data.get(), bytes.size, pixels, width, height, components, format);
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadBMPFile(path, image); });
 }

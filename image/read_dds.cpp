@@ -16,6 +16,7 @@
 #include "image/dxt.h"
 #include "image/failure_reason.h"
 #include "image/mipmap.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -150,9 +151,8 @@ void FillLevels(unsigned char* out, const std::uint8_t* in, const DdsHeader& h,
 
 }  // namespace
 
-int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits) {
+int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits) {
     if (data == nullptr) size = 0;
     DdsHeader h;
     bool cut = false;
@@ -165,9 +165,10 @@ int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
                                                       : "the DX10 header is cut short");
         return IMAGE_DECODE_FAILED;
     }
-    width = h.width;
-    height = h.height;
-    components = h.fourCC == 0x31545844u ? 3 : 4;  // "DXT1"; written before the format is known
+    image.width = h.width;
+    image.height = h.height;
+    // "DXT1"; written before the format is known.
+    image.components = h.fourCC == 0x31545844u ? 3 : 4;
 
     const DdsPixelFormat pixelFormat = ClassifyDdsPixelFormat(h);
     if (pixelFormat.data == DdsData::Refused) {
@@ -208,16 +209,18 @@ int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     const std::uint32_t kind = pixelFormat.data == DdsData::Blocks ? pixelFormat.dxtKind
                                                                    : IMAGE_PLAIN;
     const bool whole = h.mipMapCount > 1 && plan.levels == MipLevelCount(h.width, h.height);
-    pixels = buffer;
-    components = pixelFormat.components;
-    format = whole ? (kind | IMAGE_HAS_MIPMAPS) : WithPartialLevels(kind, plan.levels);
+    image.pixels = buffer;
+    image.components = pixelFormat.components;
+    image.format = whole ? (kind | IMAGE_HAS_MIPMAPS) : WithPartialLevels(kind, plan.levels);
     return IMAGE_OK;
+}
+
+int ReadDDSFile(const char* path, Image& image) {
+    return ReadImageFile(path, image, ReadDDSBytes);
 }
 
 int ReadDDS(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    std::vector<std::uint8_t> bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) return read;
-    return ReadDDSBytes(bytes.data(), bytes.size(), pixels, width, height, components, format);
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadDDSFile(path, image); });
 }

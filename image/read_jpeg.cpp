@@ -24,6 +24,7 @@
 
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -122,9 +123,8 @@ struct JpegRead {
 
 }  // namespace
 
-int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                  std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                  std::uint32_t& format, const ReadLimits& limits) {
+int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                  const ReadLimits& limits) {
     if (data == nullptr || size == 0) {
         SetImageFailureReason("no JPEG data");
         return IMAGE_DECODE_FAILED;
@@ -142,18 +142,20 @@ int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pi
         std::free(r.pixels);
         return result;
     }
-    pixels = r.pixels;
-    width = r.width;
-    height = r.height;
-    components = r.components;
-    format = IMAGE_PLAIN;
+    image.pixels = r.pixels;
+    image.width = r.width;
+    image.height = r.height;
+    image.components = r.components;
+    image.format = IMAGE_PLAIN;
     return IMAGE_OK;
+}
+
+int ReadJPEGFile(const char* path, Image& image) {
+    return ReadImageFile(path, image, ReadJPEGBytes);
 }
 
 int ReadJPEG(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
              std::int32_t& components, std::uint32_t& format) {
-    std::vector<std::uint8_t> bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) return read;
-    return ReadJPEGBytes(bytes.data(), bytes.size(), pixels, width, height, components, format);
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadJPEGFile(path, image); });
 }

@@ -25,6 +25,7 @@
 #include "image/failure_reason.h"
 #include "image/pixel_rows.h"
 #include "image/plain_buffer.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -118,9 +119,8 @@ void ConvertRow(PcxMode mode, unsigned planes, std::size_t lineBytes,
 
 }  // namespace
 
-int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits) {
+int ReadPCXBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits) {
     ByteReader in(data, data != nullptr ? size : 0);
     const std::uint8_t* h = in.Take(PCX_HEADER_BYTES);
     if (h == nullptr) {
@@ -136,17 +136,17 @@ int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
         SetImageFailureReason("window maximum below its minimum");
         return IMAGE_DECODE_FAILED;
     }
-    width = xMax - xMin + 1;
-    height = yMax - yMin + 1;
-    format = 0;
+    image.width = xMax - xMin + 1;
+    image.height = yMax - yMin + 1;
+    image.format = 0;
     PcxMode mode = PcxMode::Palette256;
     if (const int chosen = ChooseMode(bits, planes, mode)) return chosen;
-    components = mode == PcxMode::Planes8 ? static_cast<std::int32_t>(planes) : 3;
+    image.components = mode == PcxMode::Planes8 ? static_cast<std::int32_t>(planes) : 3;
 
-    const std::size_t needed = (std::size_t{width} * bits + 7) / 8;
+    const std::size_t needed = (std::size_t{image.width} * bits + 7) / 8;
     if (lineBytes < needed) {
         SetImageFailureReason("%zu bytes per line, fewer than %zu pixels need", lineBytes,
-                              static_cast<std::size_t>(width));
+                              static_cast<std::size_t>(image.width));
         return IMAGE_DECODE_FAILED;
     }
 
@@ -165,35 +165,41 @@ int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     }
 
     const std::size_t scanline = lineBytes * planes;
-    if (std::uint64_t{scanline} * height > limits.maxBytes) {
+    if (std::uint64_t{scanline} * image.height > limits.maxBytes) {
         SetImageFailureReason("%zu bytes per scanline x %u lines, more than the reader takes",
-                              scanline, height);
+                              scanline, image.height);
         return IMAGE_UNSUPPORTED;
     }
     unsigned char* buffer = nullptr;
-    if (const int made = NewPlainBuffer(width, height, components, limits, false, buffer))
+    if (const int made =
+            NewPlainBuffer(image.width, image.height, image.components, limits, false, buffer)) {
         return made;
+    }
     std::unique_ptr<std::uint8_t, decltype(&std::free)> stream(
-        static_cast<std::uint8_t*>(std::malloc(scanline * height + PCX_STREAM_SLACK)), &std::free);
+        static_cast<std::uint8_t*>(std::malloc(scanline * image.height + PCX_STREAM_SLACK)),
+        &std::free);
     if (stream == nullptr) {
         std::free(buffer);
-        SetImageFailureReason("no memory for %zu bytes of scanlines", scanline * height);
+        SetImageFailureReason("no memory for %zu bytes of scanlines", scanline * image.height);
         return IMAGE_DECODE_FAILED;
     }
-    DecodeRle(in, stream.get(), scanline * height);
-    const std::size_t outRow = std::size_t{width} * static_cast<std::size_t>(components);
-    for (std::uint32_t y = 0; y < height; ++y) {
+    DecodeRle(in, stream.get(), scanline * image.height);
+    const std::size_t outRow =
+        std::size_t{image.width} * static_cast<std::size_t>(image.components);
+    for (std::uint32_t y = 0; y < image.height; ++y) {
         ConvertRow(mode, planes, lineBytes, palette, stream.get() + y * scanline,
-                   buffer + y * outRow, width);
+                   buffer + y * outRow, image.width);
     }
-    pixels = buffer;
+    image.pixels = buffer;
     return IMAGE_OK;
+}
+
+int ReadPCXFile(const char* path, Image& image) {
+    return ReadImageFile(path, image, ReadPCXBytes);
 }
 
 int ReadPCX(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    FileBytes bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) return read;
-    return ReadPCXBytes(bytes.data.get(), bytes.size, pixels, width, height, components, format);
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadPCXFile(path, image); });
 }

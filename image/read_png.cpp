@@ -17,6 +17,7 @@
 
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -130,13 +131,12 @@ void RequestConversions(PngRead& r, int bitDepth, int colorType) {
 
 }  // namespace
 
-int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits) {
+int ReadPNGBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits) {
     if (data == nullptr || size < PNG_SIGNATURE_BYTES ||
         png_sig_cmp(data, 0, PNG_SIGNATURE_BYTES) != 0) {
         SetImageFailureReason("no PNG signature");
-        pixels = nullptr;
+        image.pixels = nullptr;
         return IMAGE_UNSUPPORTED;
     }
     PngRead r(data, size, limits);
@@ -156,24 +156,25 @@ int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 
     if (result != IMAGE_OK) {
         std::free(r.pixels);
-        pixels = nullptr;
+        image.pixels = nullptr;
         return result;
     }
-    pixels = r.pixels;
-    width = r.width;
-    height = r.height;
-    components = r.components;
-    format = IMAGE_PLAIN;
+    image.pixels = r.pixels;
+    image.width = r.width;
+    image.height = r.height;
+    image.components = r.components;
+    image.format = IMAGE_PLAIN;
     return IMAGE_OK;
+}
+
+int ReadPNGFile(const char* path, Image& image) {
+    const int read = ReadImageFile(path, image, ReadPNGBytes);
+    if (read != IMAGE_OK) image.pixels = nullptr;  // as every other failure of this reader
+    return read;
 }
 
 int ReadPNG(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    std::vector<std::uint8_t> bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) {
-        pixels = nullptr;
-        return read;
-    }
-    return ReadPNGBytes(bytes.data(), bytes.size(), pixels, width, height, components, format);
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadPNGFile(path, image); });
 }

@@ -25,6 +25,7 @@
 #include "image/failure_reason.h"
 #include "image/pixel_rows.h"
 #include "image/plain_buffer.h"
+#include "image/image_fields.h"
 #include "image/readers.h"
 
 namespace {
@@ -201,9 +202,8 @@ void DecodeRle(ByteReader& in, const TgaConversion& c, std::size_t pixelBytes,
 
 }  // namespace
 
-int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits) {
+int ReadTGABytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits) {
     ByteReader in(data, data != nullptr ? size : 0);
     const std::uint8_t* header = in.Take(TGA_HEADER_BYTES);
     if (header == nullptr) {
@@ -211,9 +211,9 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
         return IMAGE_DECODE_FAILED;
     }
     const TgaHeader t = ParseHeader(header);
-    format = 0;
-    width = t.width;
-    height = t.height;
+    image.format = 0;
+    image.width = t.width;
+    image.height = t.height;
 
     TgaPixels layout = TgaPixels::Bgr24;
     if (const int chosen = ChoosePixels(t, layout)) return chosen;
@@ -231,47 +231,53 @@ int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
     }
     std::uint32_t palette[256];
     for (unsigned g = 0; g < 256; ++g) palette[g] = PackColour(std::uint8_t(g), std::uint8_t(g), std::uint8_t(g));
-    components = 3;
+    image.components = 3;
     if (layout == TgaPixels::Indexed) {
         if (t.mapLength == 0) {
             SetImageFailureReason("8-bit colour indices without a colour map");
             return IMAGE_UNSUPPORTED;
         }
         if (const int built = BuildPalette(t, map, palette)) return built;
-        components = t.entryBits == 32 ? 4 : 3;
+        image.components = t.entryBits == 32 ? 4 : 3;
     } else if (layout != TgaPixels::Grey && layout != TgaPixels::Bgr24) {
-        components = 4;
+        image.components = 4;
     }
 
     unsigned char* buffer = nullptr;
-    if (const int made = NewPlainBuffer(width, height, components, limits, false, buffer))
+    if (const int made =
+            NewPlainBuffer(image.width, image.height, image.components, limits, false, buffer)) {
         return made;
+    }
     const TgaConversion conversion{layout, t.attributeBits > 0 && layout == TgaPixels::Rgb16,
-                                   palette, components};  // 15 bits: no attribute bit
+                                   palette, image.components};  // 15 bits: no attribute bit
     if (t.rle) {
-        DecodeRle(in, conversion, pixelBytes, width, height, buffer);
-        pixels = buffer;
+        DecodeRle(in, conversion, pixelBytes, image.width, image.height, buffer);
+        image.pixels = buffer;
         return IMAGE_OK;
     }
-    const std::size_t rowBytes = std::size_t{width} * pixelBytes;
-    const std::size_t streamBytes = rowBytes * height;
+    const std::size_t rowBytes = std::size_t{image.width} * pixelBytes;
+    const std::size_t streamBytes = rowBytes * image.height;
     const std::uint8_t* stream = in.Take(streamBytes);
     if (stream == nullptr) {
         SetImageFailureReason("pixel data cut short: %zu of %zu bytes", in.left, streamBytes);
         std::free(buffer);
         return IMAGE_DECODE_FAILED;
     }
-    const std::size_t outRow = std::size_t{width} * static_cast<std::size_t>(components);
-    for (std::uint32_t r = 0; r < height; ++r)
-        Convert(conversion, stream + (height - 1 - r) * rowBytes, buffer + r * outRow, width);
-    pixels = buffer;
+    const std::size_t outRow =
+        std::size_t{image.width} * static_cast<std::size_t>(image.components);
+    for (std::uint32_t r = 0; r < image.height; ++r)
+        Convert(conversion, stream + (image.height - 1 - r) * rowBytes, buffer + r * outRow,
+                image.width);
+    image.pixels = buffer;
     return IMAGE_OK;
+}
+
+int ReadTGAFile(const char* path, Image& image) {
+    return ReadImageFile(path, image, ReadTGABytes);
 }
 
 int ReadTGA(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format) {
-    FileBytes bytes;
-    const int read = ReadWholeFile(path, bytes);
-    if (read != IMAGE_OK) return read;
-    return ReadTGABytes(bytes.data.get(), bytes.size, pixels, width, height, components, format);
+    return OnImageFields(pixels, width, height, components, format,
+                         [path](Image& image) { return ReadTGAFile(path, image); });
 }

@@ -1,15 +1,18 @@
 // The image readers that LoadImageFile chooses from, and their in-memory forms.
 //
-// Each file reader has the ImageReader signature of image.h: a path (Windows-style; '\' is a
-// directory separator, see platform/win32_files.h) and the five Image fields by reference. On
+// Each reader has three forms, all with the same results:
+//   Read<F>Bytes (bytes, size, Image&, limits)  the reader itself, over bytes in memory (the fuzz
+//                                               targets call it);
+//   Read<F>File (path, Image&)                  the whole file through ReadImageFile, then the
+//                                               bytes form;
+//   Read<F> (path, five fields)                 the ImageReader signature of image.h, a thin
+//                                               adapter over the file form.
+// Paths are Windows-style ('\' is a directory separator, see platform/win32_files.h). On
 // success all five fields are written and `pixels` is a new malloc'd buffer the caller frees; on
 // failure `pixels` is left as passed or set to null (never a buffer the caller must free) and the
-// other fields may have been overwritten. Results are the IMAGE_* codes.
-//
-// The readers are built over bytes in memory (the ...Bytes forms, which the
-// fuzz targets call); the file forms read the whole file and hand its bytes on. Every read is
-// bounded by the bytes given, and every size is checked against ReadLimits before anything is
-// allocated: an image larger than the limits gives IMAGE_UNSUPPORTED.
+// other fields may have been overwritten. Results are the IMAGE_* codes. Every read is bounded by
+// the bytes given, and every size is checked against ReadLimits before anything is allocated: an
+// image larger than the limits gives IMAGE_UNSUPPORTED.
 //
 // Nothing here keeps state between calls; the readers may run on several threads at once.
 #pragma once
@@ -26,6 +29,15 @@ struct ReadLimits {
 };
 constexpr ReadLimits IMAGE_READ_DEFAULT_LIMITS{16384, std::size_t{256} << 20};
 
+// The bytes form every reader has, and the Image form of a file reader.
+using ImageBytesReader = int (*)(const std::uint8_t* data, std::size_t size, Image& image,
+                                 const ReadLimits& limits);
+using ImageFileReader = int (*)(const char* path, Image& image);
+
+// Reads the whole file (ReadWholeFile, byte_reader.h) and hands its bytes to `reader` with the
+// default limits; a file that cannot be read gives ReadWholeFile's result, `image` untouched.
+int ReadImageFile(const char* path, Image& image, ImageBytesReader reader);
+
 // TGA, PCX and BMP (read_tga.cpp, read_pcx.cpp, read_bmp.cpp, whose top comments list the
 // variants each reads): 8-bit channels, rows from the top, format 0; components 3, or 4 where the
 // source has alpha (16- and 32-bit TGA and BMP, 32-bit colour-mapped TGA, 4-plane PCX). A TGA is
@@ -35,21 +47,21 @@ constexpr ReadLimits IMAGE_READ_DEFAULT_LIMITS{16384, std::size_t{256} << 20};
 // FAILED for a file cut short (headers, colour map or palette, uncompressed pixels), a side of 0
 // or a header that contradicts itself. Run-length data that end before the image is full leave
 // the rest black; runs past its end are cut. Each failure sets ImageFailureReason().
+int ReadTGABytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadTGAFile(const char* path, Image& image);
 int ReadTGA(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
-int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadPCXBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadPCXFile(const char* path, Image& image);
 int ReadPCX(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
-int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadBMPBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadBMPFile(const char* path, Image& image);
 int ReadBMP(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
-int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
 // PNG through libpng: every colour type and depth as 8-bit RGB (3) or RGBA (4), format 0.
 // Palette, low depths and tRNS are expanded, grey becomes RGB, 16-bit samples keep their high
@@ -58,11 +70,11 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 // the PNG signature (or there are fewer); IMAGE_DECODE_FAILED for anything libpng reports
 // (corrupt or truncated data, bad CRCs). libpng's own messages go to stderr, and a failure's
 // reason (failure_reason.h) is libpng's message ("PNG data ends early" for a cut file).
+int ReadPNGBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadPNGFile(const char* path, Image& image);
 int ReadPNG(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
-int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
 // JPEG through libjpeg with its default settings: components is the file's number of colour
 // components (1 grey, 3 RGB, 4 the file's CMYK as stored), format 0. Damage libjpeg can step
@@ -70,11 +82,11 @@ int ReadPNGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
 // image does (a cut file, whose rest libjpeg would fill in) gives IMAGE_DECODE_FAILED, as does a
 // fatal libjpeg error, with everything released (the process goes on). libjpeg's messages go to
 // stderr; a failure's reason (failure_reason.h) is libjpeg's message or "JPEG data ends early".
+int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                  const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadJPEGFile(const char* path, Image& image);
 int ReadJPEG(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
              std::int32_t& components, std::uint32_t& format);
-int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                  std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                  std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
 // DDS (the header and its pixel formats are in dds_format.h):
 // - DXT1, DXT3, DXT5 (FourCC or DX10 BC1/BC2/BC3 in any form): the S3TC blocks unchanged (nothing
@@ -95,15 +107,19 @@ int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pi
 // else 4, have been written by then; format and pixels not); IMAGE_DECODE_FAILED for a header cut
 // short, a side of 0 or a file that does not hold level 0 whole. Every refusal sets its reason
 // (failure_reason.h).
+int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadDDSFile(const char* path, Image& image);
 int ReadDDS(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
-int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
-                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
-                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
 // GIF through the GIF codec (gif/gif_image.cpp, where the details are): the first picture drawn
 // on the logical screen, RGB (3) or, with a transparent index or a picture smaller than the
 // screen, RGBA (4); format 0. IMAGE_CANNOT_OPEN for a file that cannot be opened;
 // IMAGE_UNSUPPORTED for another signature, no picture, an empty screen or one beyond the limits.
+// The bytes form reads through a stream over the bytes given.
+int ReadGIFImageBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                      const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+int ReadGIFImageFile(const char* path, Image& image);
 int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
                  std::uint32_t& height, std::int32_t& components, std::uint32_t& format);

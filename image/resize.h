@@ -1,6 +1,6 @@
 // Resampling a plain image to a new size.
 //
-// ResizeImage takes the Image fields by reference and replaces the buffer (new one allocated, old
+// ResizeImage takes an Image (or its fields apart) and replaces the buffer (new one allocated, old
 // one freed, `width` and `height` updated) only on success. RESIZE_BILINEAR works in fixed point
 // with 8 fractional bits and maps the first and last output rows and columns onto the first and
 // last source ones:
@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "image/image.h"
+
 constexpr int RESIZE_NEAREST = 0;  // image/resize_modes.h
 constexpr int RESIZE_BILINEAR = 1;
 constexpr int RESIZE_CUBIC = 2;    // image/resize_modes.h
@@ -26,6 +28,8 @@ constexpr std::uint32_t RESIZE_MAX_SIDE = 1u << 24;
 // Returns IMAGE_OK; IMAGE_BAD_ARGUMENT (nothing changed) for no pixels, a zero side, components
 // below 1, a side above RESIZE_MAX_SIDE, a size that overflows or a failed allocation;
 // IMAGE_UNSUPPORTED for an unknown mode.
+// The Image form resizes `image` (its format word is not read); the other takes its fields.
+int ResizeImage(Image& image, std::uint32_t newWidth, std::uint32_t newHeight, int mode);
 int ResizeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight,
                 int mode);

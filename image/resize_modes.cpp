@@ -5,6 +5,7 @@
 // then four such rows are interpolated along the column. CubicInterpolate is linear in p0 .. p3,
 // so each fraction's four integer weights are worked out once and give exactly its value.
 #include "image/resize_modes.h"
+#include "image/image_fields.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,16 +19,15 @@
 namespace {
 
 // The checks ResizeImage makes; the output's byte count, or 0 when the arguments are refused.
-std::size_t CheckedOutputBytes(const unsigned char* pixels, std::uint32_t width,
-                               std::uint32_t height, std::int32_t components,
-                               std::uint32_t newWidth, std::uint32_t newHeight) {
-    if (pixels == nullptr || components < 1) return 0;
-    if (width > RESIZE_MAX_SIDE || height > RESIZE_MAX_SIDE || newWidth > RESIZE_MAX_SIDE ||
-        newHeight > RESIZE_MAX_SIDE) {
+std::size_t CheckedOutputBytes(const Image& image, std::uint32_t newWidth,
+                               std::uint32_t newHeight) {
+    if (image.pixels == nullptr || image.components < 1) return 0;
+    if (image.width > RESIZE_MAX_SIDE || image.height > RESIZE_MAX_SIDE ||
+        newWidth > RESIZE_MAX_SIDE || newHeight > RESIZE_MAX_SIDE) {
         return 0;
     }
-    if (PlainImageBytes(width, height, components) == 0) return 0;
-    return PlainImageBytes(newWidth, newHeight, components);
+    if (PlainImageBytes(image.width, image.height, image.components) == 0) return 0;
+    return PlainImageBytes(newWidth, newHeight, image.components);
 }
 
 unsigned char* Allocate(std::size_t bytes) {
@@ -102,52 +102,57 @@ std::int64_t CubicInterpolate(std::int64_t p0, std::int64_t p1, std::int64_t p2,
            21;
 }
 
-int ResizeNearest(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                  std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight) {
+int ResizeNearest(Image& image, std::uint32_t newWidth, std::uint32_t newHeight) {
     const std::size_t outBytes =
-        CheckedOutputBytes(pixels, width, height, components, newWidth, newHeight);
+        CheckedOutputBytes(image, newWidth, newHeight);
     if (outBytes == 0) return IMAGE_BAD_ARGUMENT;
     unsigned char* out = Allocate(outBytes);
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
-    const auto c = static_cast<std::size_t>(components);
+    const auto c = static_cast<std::size_t>(image.components);
     std::vector<std::size_t> columns(newWidth);
-    for (std::uint32_t x = 0; x < newWidth; ++x) columns[x] = Position(x, width, newWidth, 1) * c;
-    const std::size_t stride = std::size_t{width} * c;
+    for (std::uint32_t x = 0; x < newWidth; ++x)
+        columns[x] = Position(x, image.width, newWidth, 1) * c;
+    const std::size_t stride = std::size_t{image.width} * c;
     unsigned char* dst = out;
     for (std::uint32_t y = 0; y < newHeight; ++y) {
-        const unsigned char* row = pixels + Position(y, height, newHeight, 1) * stride;
+        const unsigned char* row = image.pixels + Position(y, image.height, newHeight, 1) * stride;
         for (const std::size_t column : columns) {
             std::memcpy(dst, row + column, c);
             dst += c;
         }
     }
-    Replace(pixels, width, height, out, newWidth, newHeight);
+    Replace(image.pixels, image.width, image.height, out, newWidth, newHeight);
     return IMAGE_OK;
 }
 
-int ResizeCubic(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
-                std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight) {
+int ResizeNearest(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                  std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return ResizeNearest(image, newWidth, newHeight); });
+}
+
+int ResizeCubic(Image& image, std::uint32_t newWidth, std::uint32_t newHeight) {
     const std::size_t outBytes =
-        CheckedOutputBytes(pixels, width, height, components, newWidth, newHeight);
+        CheckedOutputBytes(image, newWidth, newHeight);
     if (outBytes == 0) return IMAGE_BAD_ARGUMENT;
-    const auto c = static_cast<std::size_t>(components);
+    const auto c = static_cast<std::size_t>(image.components);
     const std::size_t rowValues = std::size_t{newWidth} * c;
     unsigned char* out = Allocate(outBytes);
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
 
     const CubicWeights* weights = WeightTable();
-    const std::vector<CubicTap> columns = CubicTaps(width, newWidth);
-    const std::vector<CubicTap> rows = CubicTaps(height, newHeight);
+    const std::vector<CubicTap> columns = CubicTaps(image.width, newWidth);
+    const std::vector<CubicTap> rows = CubicTaps(image.height, newHeight);
     // Cache slot k % 4 holds the row interpolation of source row `cached[k % 4]`.
     std::vector<std::int32_t> cache(rowValues * 4);
     std::size_t cached[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
-    const std::size_t stride = std::size_t{width} * c;
+    const std::size_t stride = std::size_t{image.width} * c;
 
     auto rowInterpolation = [&](std::size_t source, std::size_t slot) -> const std::int32_t* {
         std::int32_t* values = cache.data() + slot * rowValues;
         if (cached[slot] == source) return values;
         cached[slot] = source;
-        const unsigned char* src = pixels + source * stride;
+        const unsigned char* src = image.pixels + source * stride;
         std::int32_t* v = values;
         for (const CubicTap& tap : columns) {
             const std::int32_t* w = weights[tap.fraction].w;
@@ -191,6 +196,12 @@ int ResizeCubic(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
             *dst++ = static_cast<unsigned char>(value < 0 ? 0 : (value > 255 ? 255 : value));
         }
     }
-    Replace(pixels, width, height, out, newWidth, newHeight);
+    Replace(image.pixels, image.width, image.height, out, newWidth, newHeight);
     return IMAGE_OK;
+}
+
+int ResizeCubic(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
+                std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight) {
+    return OnImageFields(pixels, width, height, components,
+                         [&](Image& image) { return ResizeCubic(image, newWidth, newHeight); });
 }

@@ -9,9 +9,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "gl/extensions.h"
 #include "image/dxt.h"
 #include "image/image.h"
+#include "image/image_fields.h"
 #include "image/mipmap.h"
 #include "image/resize.h"
 
@@ -44,12 +44,6 @@ GLenum CompressedFormatFor(std::uint32_t kind, std::int32_t components) {
     }
 }
 
-// Flags alone are not enough: a found extension may still have come back without its entry point.
-bool DriverTakesS3TC() {
-    return ext::has_GL_ARB_texture_compression && ext::has_GL_EXT_texture_compression_s3tc &&
-           ext::glCompressedTexImage2DARB != nullptr;
-}
-
 void TexImage(GLenum target, GLint level, GLenum internalFormat, std::uint32_t width,
               std::uint32_t height, GLenum pixelFormat, const unsigned char* data) {
     glTexImage2D(target, level, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
@@ -57,14 +51,13 @@ void TexImage(GLenum target, GLint level, GLenum internalFormat, std::uint32_t w
 }
 
 // The first `levels` levels of the blocks, one after the other.
-void UploadCompressed(GLenum target, const unsigned char* data, std::uint32_t width,
-                      std::uint32_t height, std::uint32_t kind, std::uint32_t levels,
-                      GLenum internalFormat) {
+void UploadCompressed(PFNGLCOMPRESSEDTEXIMAGE2DARBPROC send, GLenum target,
+                      const unsigned char* data, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t kind, std::uint32_t levels, GLenum internalFormat) {
     for (GLint level = 0; level < static_cast<GLint>(levels); ++level) {
         const std::size_t bytes = DxtLevelBytes(width, height, kind);
-        ext::glCompressedTexImage2DARB(target, level, internalFormat, static_cast<GLsizei>(width),
-                                       static_cast<GLsizei>(height), 0, static_cast<GLsizei>(bytes),
-                                       data);
+        send(target, level, internalFormat, static_cast<GLsizei>(width),
+             static_cast<GLsizei>(height), 0, static_cast<GLsizei>(bytes), data);
         data += bytes;
         width = MipLevelSide(width);
         height = MipLevelSide(height);
@@ -142,52 +135,63 @@ bool BuildMipmaps(GLenum target, const unsigned char* pixels, std::uint32_t widt
     return true;
 }
 
-void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width,
-                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format,
-                   GLenum& internalFormat, const GLenum& minFilter, std::uint32_t mipFlags) {
-    if (pixels == nullptr || width == 0 || height == 0 || components < 1 || components > 4) return;
-    const std::uint32_t kind = ImageKind(format);
+void UploadTexture(GLenum target, Image& image, GLenum& internalFormat, GLenum minFilter,
+                   std::uint32_t mipFlags, const UploadCapabilities& driver) {
+    if (image.pixels == nullptr || image.width == 0 || image.height == 0 ||
+        image.components < 1 || image.components > 4) {
+        return;
+    }
+    const std::uint32_t kind = ImageKind(image.format);
     if (kind > IMAGE_DXT5) return;
 
     if (kind == IMAGE_PLAIN) {
-        const std::uint32_t w = NearestPowerOfTwo(width);
-        const std::uint32_t h = NearestPowerOfTwo(height);
+        const std::uint32_t w = NearestPowerOfTwo(image.width);
+        const std::uint32_t h = NearestPowerOfTwo(image.height);
         if (w == 0 || h == 0) return;
-        if (w != width || h != height) {
-            if (ResizeImage(pixels, width, height, components, w, h, RESIZE_BILINEAR) != IMAGE_OK)
-                return;
-            format = IMAGE_PLAIN;  // the resized buffer holds level 0 only
+        if (w != image.width || h != image.height) {
+            if (ResizeImage(image, w, h, RESIZE_BILINEAR) != IMAGE_OK) return;
+            image.format = IMAGE_PLAIN;  // the resized buffer holds level 0 only
         }
     }
-    if (!FitsGLsizei(width) || !FitsGLsizei(height)) return;
+    if (!FitsGLsizei(image.width) || !FitsGLsizei(image.height)) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLenum pixelFormat = PixelFormatFor(components);
-    std::uint32_t levels = HeldLevelCount(width, height, format);
+    const GLenum pixelFormat = PixelFormatFor(image.components);
+    std::uint32_t levels = HeldLevelCount(image.width, image.height, image.format);
 
     if (kind != IMAGE_PLAIN) {
-        if (DriverTakesS3TC()) {
-            const std::size_t bytes = DxtLevelBytes(width, height, kind);
+        if (driver.TakesS3TC()) {
+            const std::size_t bytes = DxtLevelBytes(image.width, image.height, kind);
             if (bytes == 0 || !FitsGLsizei(bytes)) return;
-            internalFormat = CompressedFormatFor(kind, components);
-            UploadCompressed(target, pixels, width, height, kind, levels, internalFormat);
-            LimitLevels(target, levels, width, height, minFilter);
+            internalFormat = CompressedFormatFor(kind, image.components);
+            UploadCompressed(driver.compressedTexImage2D, target, image.pixels, image.width,
+                             image.height, kind, levels, internalFormat);
+            LimitLevels(target, levels, image.width, image.height, minFilter);
             return;
         }
-        if (components != 3 && components != 4) return;
-        if (DecompressDXT(pixels, width, height, components, format) != IMAGE_OK) return;
-        internalFormat = components == 4 ? GL_RGBA4 : GL_RGB5;
-        levels = HeldLevelCount(width, height, format);
+        if (image.components != 3 && image.components != 4) return;
+        if (DecompressDXT(image) != IMAGE_OK) return;
+        internalFormat = image.components == 4 ? GL_RGBA4 : GL_RGB5;
+        levels = HeldLevelCount(image.width, image.height, image.format);
     }
 
-    if (PlainImageBytes(width, height, components) == 0) return;
-    if (levels > 1 || (format & IMAGE_HAS_MIPMAPS) != 0) {
-        UploadPlainChain(target, pixels, width, height, components, internalFormat, pixelFormat,
-                         levels);
-        LimitLevels(target, levels, width, height, minFilter);
+    if (PlainImageBytes(image.width, image.height, image.components) == 0) return;
+    if (levels > 1 || (image.format & IMAGE_HAS_MIPMAPS) != 0) {
+        UploadPlainChain(target, image.pixels, image.width, image.height, image.components,
+                         internalFormat, pixelFormat, levels);
+        LimitLevels(target, levels, image.width, image.height, minFilter);
     } else if (!Mipmapped(minFilter)) {
-        TexImage(target, 0, internalFormat, width, height, pixelFormat, pixels);
+        TexImage(target, 0, internalFormat, image.width, image.height, pixelFormat, image.pixels);
     } else {
-        BuildMipmaps(target, pixels, width, height, internalFormat, pixelFormat, components,
-                     mipFlags);
+        BuildMipmaps(target, image.pixels, image.width, image.height, internalFormat, pixelFormat,
+                     image.components, mipFlags);
     }
+}
+
+void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width,
+                   std::uint32_t& height, std::int32_t& components, std::uint32_t& format,
+                   GLenum& internalFormat, const GLenum& minFilter, std::uint32_t mipFlags) {
+    OnImageFields(pixels, width, height, components, format, [&](Image& image) {
+        UploadTexture(target, image, internalFormat, minFilter, mipFlags,
+                      UploadCapabilitiesInUse());
+    });
 }

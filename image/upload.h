@@ -10,9 +10,9 @@
 //   2. glPixelStorei(GL_UNPACK_ALIGNMENT, 1), left in place afterwards.
 //   3. Pixel format from `components`: 1 GL_LUMINANCE, 2 GL_DUDV_ATI, 4 GL_RGBA, 3 GL_RGB; type
 //      GL_UNSIGNED_BYTE.
-//   4. DXT1/3/5 with GL_ARB_texture_compression, GL_EXT_texture_compression_s3tc and a loaded
-//      glCompressedTexImage2DARB: the blocks go to the driver level by level (every level the
-//      buffer holds, whatever the filter), and `internalFormat` becomes the
+//   4. DXT1/3/5 on a driver that takes S3TC (upload_capabilities.h: both compression extensions
+//      and a loaded glCompressedTexImage2DARB): the blocks go to the driver level by level
+//      (every level the buffer holds, whatever the filter), and `internalFormat` becomes the
 //      compressed format (0x83F0 DXT1 RGB, 0x83F1 DXT1 RGBA, 0x83F2 DXT3, 0x83F3 DXT5).
 //      Otherwise the blocks are decoded (DecompressDXT) and `internalFormat` becomes GL_RGBA4 for
 //      4 components, GL_RGB5 else; the image continues as plain data, keeping its chain.
@@ -34,11 +34,18 @@
 
 #include <cstdint>
 
+#include "image/image.h"
+#include "image/upload_capabilities.h"
+
 // The nearest power of two: with k the highest set bit, 2^k when bit k - 1 is clear, else
 // 2^(k + 1) (3 gives 4, 5 gives 4, 6 gives 8, 768 gives 1024; 1 gives 1). 0 for 0 and for values
 // that would round past 2^31.
 std::uint32_t NearestPowerOfTwo(std::uint32_t value);
 
+// The Image form, with the driver's capabilities given; the form of loose fields is the same with
+// the capabilities the GL layer set (UploadCapabilitiesInUse).
+void UploadTexture(GLenum target, Image& image, GLenum& internalFormat, GLenum minFilter,
+                   std::uint32_t mipFlags, const UploadCapabilities& driver);
 void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width,
                    std::uint32_t& height, std::int32_t& components, std::uint32_t& format,
                    GLenum& internalFormat, const GLenum& minFilter, std::uint32_t mipFlags);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "image/upload_capabilities.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/recording_gl_drivers.h"
@@ -289,6 +290,36 @@ TEST_F(Extensions, FoundExtensionKeepsItsFlagWhenAnEntryPointIsMissing) {
     EXPECT_EQ(ext::glSampleMapATI, nullptr);
     EXPECT_NE(ext::glMultiTexCoord2fARB, nullptr);
     EXPECT_NE(ext::glPassTexCoordATI, nullptr);
+}
+
+// The upload is told S3TC only when both compression extensions are there, and gets the entry
+// point as loaded (null included); a reset takes it back.
+TEST_F(Extensions, InitHandsTheUploadItsCapabilities) {
+    const struct {
+        const char* gl;
+        bool missingEntryPoint;
+        bool s3tc, entryPoint;
+    } drivers[] = {
+        {"", false, false, false},
+        {"GL_EXT_texture_compression_s3tc", false, false, false},
+        {"GL_ARB_texture_compression", false, false, true},
+        {"GL_ARB_texture_compression GL_EXT_texture_compression_s3tc", false, true, true},
+        {"GL_EXT_texture_compression_s3tc GL_ARB_texture_compression", true, true, false},
+    };
+    for (const auto& d : drivers) {
+        SCOPED_TRACE(d.gl);
+        Clean();
+        if (d.missingEntryPoint) recgl::SetMissingProc("glCompressedTexImage2DARB");
+        Init(d.gl);
+        const UploadCapabilities& upload = UploadCapabilitiesInUse();
+        EXPECT_EQ(upload.s3tc, d.s3tc);
+        EXPECT_EQ(upload.compressedTexImage2D, ext::glCompressedTexImage2DARB);
+        EXPECT_EQ(upload.compressedTexImage2D != nullptr, d.entryPoint);
+        EXPECT_EQ(upload.TakesS3TC(), d.s3tc && d.entryPoint);
+    }
+    ResetExtensionsForTesting();
+    EXPECT_FALSE(UploadCapabilitiesInUse().s3tc);
+    EXPECT_EQ(UploadCapabilitiesInUse().compressedTexImage2D, nullptr);
 }
 
 // --- The table as a whole --------------------------------------------------------------------

@@ -200,8 +200,7 @@ TEST(ReaderCorpus, PngFilesMatchStbImage) {
         const Bytes file = readtest::ReadFileBytes(CorpusDir("png") + "/" + name);
         OwnedImage image;
         ++total;
-        const int result = ReadPNGBytes(file.data(), file.size(), image.pixels, image.width,
-                                        image.height, image.components, image.format);
+        const int result = ReadPNGBytes(file.data(), file.size(), image);
         if (result != IMAGE_OK) {
             ADD_FAILURE() << name << ": result " << result;
             continue;
@@ -222,8 +221,7 @@ TEST(ReaderCorpus, JpegFilesMatchStbImage) {
         const Bytes file = readtest::ReadFileBytes(CorpusDir("jpeg") + "/" + name);
         OwnedImage image;
         ++total;
-        const int result = ReadJPEGBytes(file.data(), file.size(), image.pixels, image.width,
-                                         image.height, image.components, image.format);
+        const int result = ReadJPEGBytes(file.data(), file.size(), image);
         if (result != IMAGE_OK) {
             ADD_FAILURE() << name << ": result " << result;
             continue;
@@ -305,8 +303,7 @@ TEST(ReaderCorpus, DdsFilesGiveTheirBlocksUnchanged) {
         const Bytes file = readtest::ReadFileBytes(CorpusDir("dds") + "/" + name);
         OwnedImage image;
         ++total;
-        const int result = ReadDDSBytes(file.data(), file.size(), image.pixels, image.width,
-                                        image.height, image.components, image.format);
+        const int result = ReadDDSBytes(file.data(), file.size(), image);
         SCOPED_TRACE(name);
         EXPECT_EQ(result, e.result);
         EXPECT_EQ(image.width, e.width);
@@ -390,8 +387,7 @@ TEST(ReaderCorpus, DdsFilesGiveThePixelsOfAnIndependentDecoder) {
         const Bytes file = readtest::ReadFileBytes(CorpusDir("dds") + "/" + name);
         OwnedImage image;
         ClearImageFailureReason();
-        if (ReadDDSBytes(file.data(), file.size(), image.pixels, image.width, image.height,
-                         image.components, image.format) != IMAGE_OK) {
+        if (ReadDDSBytes(file.data(), file.size(), image) != IMAGE_OK) {
             ++refused;
             const std::string reason = ImageFailureReason();
             EXPECT_TRUE(reason.find("(BC7)") != std::string::npos ||

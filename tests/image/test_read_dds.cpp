@@ -18,8 +18,7 @@ using readtest::Pattern;
 
 int Decode(const Bytes& file, OwnedImage& image,
            const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS) {
-    return ReadDDSBytes(file.data(), file.size(), image.pixels, image.width, image.height,
-                        image.components, image.format, limits);
+    return ReadDDSBytes(file.data(), file.size(), image, limits);
 }
 
 // The delivered block bytes, of the size the format word says.

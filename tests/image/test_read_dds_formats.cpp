@@ -22,8 +22,7 @@ namespace f = ddstest;
 int Decode(const DdsFile& file, OwnedImage& image) {
     const Bytes bytes = file.Encode();
     ClearImageFailureReason();
-    return ReadDDSBytes(bytes.data(), bytes.size(), image.pixels, image.width, image.height,
-                        image.components, image.format);
+    return ReadDDSBytes(bytes.data(), bytes.size(), image);
 }
 
 // The name imgtool info prints for the file.
@@ -331,8 +330,7 @@ TEST(ReadDDSFormats, EveryRefusalSaysWhatItIs) {
         SCOPED_TRACE(c.reason);
         OwnedImage image;
         ClearImageFailureReason();
-        EXPECT_EQ(ReadDDSBytes(c.bytes.data(), c.bytes.size(), image.pixels, image.width,
-                               image.height, image.components, image.format),
+        EXPECT_EQ(ReadDDSBytes(c.bytes.data(), c.bytes.size(), image),
                   c.result);
         EXPECT_STREQ(ImageFailureReason(), c.reason);
     }

@@ -17,8 +17,7 @@ using readtest::OwnedImage;
 
 int Decode(const Bytes& file, OwnedImage& image,
            const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS) {
-    return ReadJPEGBytes(file.data(), file.size(), image.pixels, image.width, image.height,
-                         image.components, image.format, limits);
+    return ReadJPEGBytes(file.data(), file.size(), image, limits);
 }
 
 // Flat 8 x 8 areas of one colour each, so that the decoded samples come back within a level or two.

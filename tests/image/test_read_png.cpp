@@ -19,8 +19,7 @@ using readtest::PngFixture;
 
 int Decode(const Bytes& file, OwnedImage& image,
            const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS) {
-    return ReadPNGBytes(file.data(), file.size(), image.pixels, image.width, image.height,
-                        image.components, image.format, limits);
+    return ReadPNGBytes(file.data(), file.size(), image, limits);
 }
 
 PngFixture Fixture(std::uint32_t w, std::uint32_t h, int colorType, int depth, Bytes samples) {

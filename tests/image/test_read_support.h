@@ -89,14 +89,12 @@ inline int OpenFileCount() {
     return count;
 }
 
-// The five Image fields, freed at the end. `pixels` starts as a sentinel that no reader may free
-// or keep on failure: tests check it is either untouched or null.
-struct OwnedImage {
-    unsigned char* pixels = nullptr;
-    std::uint32_t width = 0xDEADBEEFu;
-    std::uint32_t height = 0xDEADBEEFu;
-    std::int32_t components = -1;
-    std::uint32_t format = 0xDEADBEEFu;
+// An Image freed at the end. Its fields start as sentinels (`pixels` null) that a reader must
+// overwrite on success: tests check what each reader wrote.
+struct OwnedImage : Image {
+    OwnedImage() : Image{nullptr, 0xDEADBEEFu, 0xDEADBEEFu, -1, 0xDEADBEEFu} {}
+    OwnedImage(const OwnedImage&) = delete;
+    OwnedImage& operator=(const OwnedImage&) = delete;
     ~OwnedImage() { std::free(pixels); }
     std::vector<std::uint8_t> Plain() const {
         const std::size_t n = std::size_t{width} * height * static_cast<std::size_t>(components);

@@ -98,10 +98,7 @@ void ApplyOurRules(const std::string& format, const Bytes& file, Reference& ref)
     }
 }
 
-using BytesReader = int (*)(const std::uint8_t*, std::size_t, unsigned char*&, std::uint32_t&,
-                            std::uint32_t&, std::int32_t&, std::uint32_t&, const ReadLimits&);
-
-void CheckFormat(const std::string& format, BytesReader reader) {
+void CheckFormat(const std::string& format, ImageBytesReader reader) {
     const std::vector<std::string> names = Files(format);
     if (names.empty()) GTEST_SKIP() << "no corpus at " << Corpus();
     int readable = 0, refused = 0, same = 0;
@@ -112,8 +109,7 @@ void CheckFormat(const std::string& format, BytesReader reader) {
         std::string decoder;
         const bool hasReference = LoadReference(format, name, ref, decoder);
         OwnedImage im;
-        const int result = reader(file.data(), file.size(), im.pixels, im.width, im.height,
-                                  im.components, im.format, IMAGE_READ_DEFAULT_LIMITS);
+        const int result = reader(file.data(), file.size(), im, IMAGE_READ_DEFAULT_LIMITS);
         if (!hasReference) {  // no independent decoder reads it: it must fail cleanly or succeed
             if (result != IMAGE_OK) {
                 EXPECT_STRNE(ImageFailureReason(), "");

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "gl/extensions.h"
 #include "image/image.h"
 #include "image/mipmap.h"
 #include "image/resize.h"
 #include "image/upload.h"
+#include "image/upload_capabilities.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/image/test_dxt_support.h"
 #include "tests/support/recording_gl.h"
@@ -25,23 +25,28 @@ using dxttest::Bytes;
 
 namespace {
 
-const char* const kS3TC = "GL_ARB_texture_compression GL_EXT_texture_compression_s3tc";
+constexpr bool kS3TC = true;  // a driver that takes S3TC; false: one that does not
 
 class UploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
         recgl::Reset();
-        ResetExtensionsForTesting();
-        fake::SetProcResolver(recgl::GetProcAddress);
-        Driver("");
+        Driver(false);
     }
-    void TearDown() override { ResetExtensionsForTesting(); }
+    void TearDown() override { SetUploadCapabilities(UploadCapabilities{}); }
 
-    static void Driver(const char* extensions) {
-        ResetExtensionsForTesting();
-        recgl::SetString(GL_EXTENSIONS, extensions);
-        InitExtensions(nullptr);
+    // What the GL layer hands the upload for a driver that takes S3TC (both extensions and the
+    // recording GL's entry point) or one that does not.
+    static void Driver(bool s3tc) { Driver(s3tc, s3tc); }
+    static void Driver(bool s3tc, bool entryPoint) {
+        UploadCapabilities driver;
+        driver.s3tc = s3tc;
+        if (entryPoint) {
+            driver.compressedTexImage2D = reinterpret_cast<PFNGLCOMPRESSEDTEXIMAGE2DARBPROC>(
+                recgl::GetProcAddress("glCompressedTexImage2DARB"));
+        }
+        SetUploadCapabilities(driver);
     }
 };
 
@@ -299,25 +304,43 @@ TEST_F(UploadTest, ADxt1ChainGoesToADriverWithS3TCLevelByLevel) {
 
 // Without S3TC the chain is decoded and its levels come from the file, not from the box filter.
 // A missing entry point counts as no S3TC, whatever the flags say.
+// The Image form goes by the capabilities it is given, not by the ones set for the other form.
+TEST_F(UploadTest, TheImageFormUsesTheCapabilitiesItIsGiven) {
+    const Bytes chain = Dxt1Chain();
+    UploadCapabilities takes;
+    takes.s3tc = true;
+    takes.compressedTexImage2D = reinterpret_cast<PFNGLCOMPRESSEDTEXIMAGE2DARBPROC>(
+        recgl::GetProcAddress("glCompressedTexImage2DARB"));
+    for (const bool given : {true, false}) {
+        Driver(!given);  // the set capabilities say the opposite
+        Image image{dxttest::MallocCopy(chain), 16, 8, 3, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS};
+        GLenum internalFormat = GL_RGB8;
+        const std::size_t mark = recgl::Mark();
+        UploadTexture(GL_TEXTURE_2D, image, internalFormat, GL_LINEAR_MIPMAP_LINEAR, 0,
+                      given ? takes : UploadCapabilities{});
+        std::free(image.pixels);
+        EXPECT_EQ(recgl::CallsTo("glCompressedTexImage2DARB", mark).size(), given ? 5u : 0u);
+        EXPECT_EQ(recgl::CallsTo("glTexImage2D", mark).size(), given ? 0u : 5u);
+        EXPECT_EQ(internalFormat,
+                  given ? GLenum(GL_COMPRESSED_RGB_S3TC_DXT1_EXT) : GLenum(GL_RGB5));
+    }
+}
+
 TEST_F(UploadTest, ADxt1ChainIsDecodedForADriverWithoutS3TC) {
     const struct {
-        const char* extensions;
-        bool missingEntryPoint;
-    } drivers[] = {{"", false},
-                   {"GL_ARB_texture_compression", false},
-                   {"GL_EXT_texture_compression_s3tc", false},
-                   {kS3TC, true}};
+        bool s3tc, entryPoint;
+    } drivers[] = {{false, false}, {false, true}, {true, false}};
     const Bytes chain = Dxt1Chain();
     const Bytes decoded = dxttest::ReferenceChain(chain.data(), IMAGE_DXT1, 3, 16, 8);
     for (const auto& d : drivers) {
         recgl::Reset();
-        if (d.missingEntryPoint) recgl::SetMissingProc("glCompressedTexImage2DARB");
-        Driver(d.extensions);
+        Driver(d.s3tc, d.entryPoint);
         Texture t(chain, 16, 8, 3, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS);
         const std::size_t mark = t.Upload();
-        EXPECT_TRUE(recgl::CallsTo("glCompressedTexImage2DARB", mark).empty()) << d.extensions;
+        EXPECT_TRUE(recgl::CallsTo("glCompressedTexImage2DARB", mark).empty())
+            << d.s3tc << d.entryPoint;
         const auto calls = recgl::CallsTo("glTexImage2D", mark);
-        ASSERT_EQ(calls.size(), 5u) << d.extensions;
+        ASSERT_EQ(calls.size(), 5u) << d.s3tc << d.entryPoint;
         std::size_t offset = 0;
         for (int i = 0; i < 5; ++i) {
             ExpectTexImage(calls[i], {GL_TEXTURE_2D, i, GL_RGB5, kChainSides[i][0],
@@ -325,7 +348,7 @@ TEST_F(UploadTest, ADxt1ChainIsDecodedForADriverWithoutS3TC) {
             const std::size_t bytes = std::size_t(kChainSides[i][0]) * kChainSides[i][1] * 3;
             EXPECT_EQ(calls[i].data,
                       Bytes(decoded.begin() + offset, decoded.begin() + offset + bytes))
-                << d.extensions << " level " << i;
+                << d.s3tc << d.entryPoint << " level " << i;
             offset += bytes;
         }
         EXPECT_EQ(t.internalFormat, GLenum(GL_RGB5));
@@ -348,7 +371,7 @@ TEST_F(UploadTest, InternalFormatsOfCompressedImages) {
         Texture compressed(blocks, 8, 8, c.components, c.kind);
         compressed.Upload();
         EXPECT_EQ(compressed.internalFormat, c.compressed);
-        Driver("");
+        Driver(false);
         Texture decoded(blocks, 8, 8, c.components, c.kind);
         decoded.minFilter = GL_LINEAR;
         const auto calls = recgl::CallsTo("glTexImage2D", decoded.Upload());
@@ -391,7 +414,7 @@ TEST_F(UploadTest, CompressedImagesWithOtherSidesAreNotResized) {
                                                   12, 12, 0, 72}));
     EXPECT_EQ(compressed.width, 12u);
 
-    Driver("");
+    Driver(false);
     Texture decoded(blocks, 12, 12, 3, IMAGE_DXT1);
     decoded.minFilter = GL_LINEAR;
     calls = recgl::CallsTo("glTexImage2D", decoded.Upload());
@@ -430,23 +453,22 @@ TEST_F(UploadTest, AChainHeldInPartGoesUpAsFarAsItGoesAndTheTextureEndsThere) {
     const Bytes plain(decoded.begin(), decoded.begin() + (128 + 32 + 8) * 3);
     const struct {
         const char* name;
-        const char* driver;
+        bool driver;  // takes S3TC
         const Bytes& data;
         std::uint32_t format;
         GLenum target, texture, minFilter;
         bool ended;
     } cases[] = {
-        {"S3TC", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D,
-         GL_LINEAR_MIPMAP_LINEAR, true},
+        {"S3TC", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR,
+         true},
         {"S3TC, cube face", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_CUBE_MAP_POSITIVE_X + 2,
          GL_TEXTURE_CUBE_MAP, GL_NEAREST_MIPMAP_NEAREST, true},
-        {"S3TC, linear", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR,
-         false},
-        {"decoded", "", blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_NEAREST,
+        {"S3TC, linear", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR, false},
+        {"decoded", false, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D,
+         GL_LINEAR_MIPMAP_NEAREST, true},
+        {"plain", false, plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR,
          true},
-        {"plain", "", plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR,
-         true},
-        {"plain, nearest", "", plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_NEAREST,
+        {"plain, nearest", false, plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_NEAREST,
          false},
     };
     for (const auto& c : cases) {
@@ -455,7 +477,7 @@ TEST_F(UploadTest, AChainHeldInPartGoesUpAsFarAsItGoesAndTheTextureEndsThere) {
         Texture t(c.data, 16, 8, 3, WithPartialLevels(c.format, 3));
         t.minFilter = c.minFilter;
         const std::size_t mark = t.Upload(c.target);
-        const bool compressed = c.driver[0] != '\0';
+        const bool compressed = c.driver;
         const auto calls =
             recgl::CallsTo(compressed ? "glCompressedTexImage2DARB" : "glTexImage2D", mark);
         ASSERT_EQ(calls.size(), 3u);
@@ -475,7 +497,8 @@ TEST_F(UploadTest, AChainHeldInPartGoesUpAsFarAsItGoesAndTheTextureEndsThere) {
                 << "level " << i;
             offset += bytes;
         }
-        EXPECT_EQ(MaxLevels(mark, c.texture), c.ended ? std::vector<double>{2} : std::vector<double>{});
+        EXPECT_EQ(MaxLevels(mark, c.texture),
+                  c.ended ? std::vector<double>{2} : std::vector<double>{});
     }
 }
 
@@ -486,7 +509,7 @@ TEST_F(UploadTest, OnlyTexturesShortOfTheirChainAreEnded) {
     const Bytes chain = Dxt1Chain();
     const struct {
         const char* name;
-        const char* driver;
+        bool driver;  // takes S3TC
         const Bytes& data;
         std::uint32_t w, h, format;
         std::int32_t components;
@@ -496,11 +519,11 @@ TEST_F(UploadTest, OnlyTexturesShortOfTheirChainAreEnded) {
         {"one S3TC level, mipmapped", kS3TC, level, 8, 8, IMAGE_DXT5, 4, GL_LINEAR_MIPMAP_LINEAR,
          {0}},
         {"one S3TC level, linear", kS3TC, level, 8, 8, IMAGE_DXT5, 4, GL_LINEAR, {}},
-        {"one decoded level, box-filtered", "", level, 8, 8, IMAGE_DXT5, 4,
+        {"one decoded level, box-filtered", false, level, 8, 8, IMAGE_DXT5, 4,
          GL_LINEAR_MIPMAP_LINEAR, {}},
         {"a whole S3TC chain", kS3TC, chain, 16, 8, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS, 3,
          GL_LINEAR_MIPMAP_LINEAR, {}},
-        {"a whole decoded chain", "", chain, 16, 8, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS, 3,
+        {"a whole decoded chain", false, chain, 16, 8, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS, 3,
          GL_LINEAR_MIPMAP_LINEAR, {}},
     };
     for (const auto& c : cases) {

@@ -141,13 +141,9 @@ struct BmpFixture {
     }
 };
 
-using BytesReader = int (*)(const std::uint8_t*, std::size_t, unsigned char*&, std::uint32_t&,
-                            std::uint32_t&, std::int32_t&, std::uint32_t&, const ReadLimits&);
-
-inline int DecodeWith(BytesReader reader, const Bytes& file, OwnedImage& image,
+inline int DecodeWith(ImageBytesReader reader, const Bytes& file, OwnedImage& image,
                       const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS) {
-    return reader(file.data(), file.size(), image.pixels, image.width, image.height,
-                  image.components, image.format, limits);
+    return reader(file.data(), file.size(), image, limits);
 }
 
 }  // namespace readtest

@@ -19,6 +19,7 @@
 #include "image/normal_map.h"
 #include "image/readers.h"
 #include "image/upload.h"
+#include "image/upload_capabilities.h"
 #include "tests/image/test_dds_support.h"
 #include "tests/image/test_dxt_support.h"
 #include "tests/support/offscreen_gl.h"
@@ -141,8 +142,7 @@ TEST_F(UploadGLTest, NormalMapLevelsAreOurRenormalisedChain) {
 }
 
 TEST_F(UploadGLTest, ADxtChainGoesToTheDriverCompressed) {
-    if (!ext::has_GL_ARB_texture_compression || !ext::has_GL_EXT_texture_compression_s3tc ||
-        ext::glCompressedTexImage2DARB == nullptr) {
+    if (!UploadCapabilitiesInUse().TakesS3TC()) {
         GTEST_SKIP() << "the driver does not take S3TC";
     }
     const Bytes dxt1 = dxttest::RandomBytes(dxttest::ChainBytes(16, 8, IMAGE_DXT1), 5);
@@ -159,7 +159,7 @@ TEST_F(UploadGLTest, ADxtChainGoesToTheDriverCompressed) {
 }
 
 TEST_F(UploadGLTest, ADxtChainIsDecodedWhenTheDriverLacksS3TC) {
-    ext::has_GL_EXT_texture_compression_s3tc = false;  // as a driver without it would report
+    SetUploadCapabilities(UploadCapabilities{});  // as for a driver without S3TC
     const Bytes dxt1 = dxttest::RandomBytes(dxttest::ChainBytes(16, 8, IMAGE_DXT1), 7);
     ExpectChainLevels(dxt1, IMAGE_DXT1, 3, 16, 8, GL_RGB5, 8);
     GLint compressed = GL_TRUE;
@@ -202,20 +202,16 @@ protected:
     // colours sampled at level 0 and far below it.
     void ExpectLevelsSampled(const ddstest::DdsFile& file) {
         const Bytes bytes = file.Encode();
-        unsigned char* pixels = nullptr;
-        std::uint32_t width = 0, height = 0, format = 0;
-        std::int32_t components = 0;
-        ASSERT_EQ(ReadDDSBytes(bytes.data(), bytes.size(), pixels, width, height, components,
-                               format),
-                  IMAGE_OK);
-        EXPECT_EQ(ImagePartialLevels(format), 3u);
+        Image image;
+        ASSERT_EQ(ReadDDSBytes(bytes.data(), bytes.size(), image), IMAGE_OK);
+        EXPECT_EQ(ImagePartialLevels(image.format), 3u);
         const GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         GLenum internalFormat = GL_RGB8;
-        UploadTexture(GL_TEXTURE_2D, pixels, width, height, components, format, internalFormat,
-                      minFilter, 0);
-        std::free(pixels);
+        UploadTexture(GL_TEXTURE_2D, image.pixels, image.width, image.height, image.components,
+                      image.format, internalFormat, minFilter, 0);
+        std::free(image.pixels);
         const OffscreenGL::Pixel near = Draw(1.0f);   // one texel a pixel: level 0
         const OffscreenGL::Pixel far = Draw(64.0f);   // 64 texels a pixel: level 6, clamped
         EXPECT_GT(near[0], 200);
@@ -245,15 +241,14 @@ Bytes SolidDxt1Levels() {
 TEST_F(PartialChainGLTest, ADxtChainHeldInPartSamplesAsItsLevels) {
     const ddstest::DdsFile file =
         ddstest::DdsFile::FourCC("DXT1").Size(16, 16, 5).Data(SolidDxt1Levels());
-    if (ext::has_GL_ARB_texture_compression && ext::has_GL_EXT_texture_compression_s3tc &&
-        ext::glCompressedTexImage2DARB != nullptr) {
+    if (UploadCapabilitiesInUse().TakesS3TC()) {
         SCOPED_TRACE("sent compressed");
         ExpectLevelsSampled(file);
     }
     glDeleteTextures(1, &name);
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    ext::has_GL_EXT_texture_compression_s3tc = false;
+    SetUploadCapabilities(UploadCapabilities{});
     SCOPED_TRACE("decoded");
     ExpectLevelsSampled(file);
 }

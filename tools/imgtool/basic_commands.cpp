@@ -44,7 +44,7 @@ int RunNormalMap(int, char** argv) {
     Image& im = loaded.image;
     const std::int32_t components = im.components;
     std::uint32_t mipFlags = 0;
-    if (!MakeNormalMap(im.pixels, im.width, im.height, im.components, im.format, mipFlags)) {
+    if (!MakeNormalMap(im, mipFlags)) {
         std::fprintf(stderr,
                      "imgtool: %s: a height map must be grey or RGB (this one has %d components)\n",
                      path, components);

@@ -90,8 +90,7 @@ int Load(const char* path, LoadedImage& loaded) {
         return EXIT_CANNOT_OPEN;
     }
     Image& im = loaded.image;
-    const int result =
-        LoadImageFile(path, im.pixels, im.width, im.height, im.components, im.format);
+    const int result = LoadImageFile(path, im);
     if (result != IMAGE_OK) {
         std::free(im.pixels);
         im.pixels = nullptr;
@@ -107,7 +106,7 @@ int MipLevels(const Image& im) {
 
 int MakePlain(const char* path, Image& im) {
     if (ImageKind(im.format) == IMAGE_PLAIN) return 0;
-    if (DecompressDXT(im.pixels, im.width, im.height, im.components, im.format) != IMAGE_OK) {
+    if (DecompressDXT(im) != IMAGE_OK) {
         std::fprintf(stderr, "imgtool: %s: the %s blocks cannot be decoded\n", path,
                      KindName(im.format));
         return EXIT_DECODE_FAILED;

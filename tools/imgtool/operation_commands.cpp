@@ -81,12 +81,12 @@ int MakeRGB(LoadedImage& loaded) {
             unsigned char* plane = nullptr;
             int result = CopyImage(im.pixels, plane, 1, im.width, im.height);
             for (int k = 1; k <= 2 && result == IMAGE_OK; ++k) {
-                result = InsertChannel(im.pixels, im.width, im.height, im.components, plane, k);
+                result = InsertChannel(im, plane, k);
             }
             std::free(plane);
             return result;
         }
-        case 2: return InsertConstantChannel(im.pixels, im.width, im.height, im.components, 0, 2);
+        case 2: return InsertConstantChannel(im, 0, 2);
         case 3: return IMAGE_OK;
         case 4:
             if (loaded.reader == ReadJPEG) {
@@ -99,7 +99,7 @@ int MakeRGB(LoadedImage& loaded) {
                     }
                 }
             }
-            return RemoveChannel(im.pixels, im.width, im.height, im.components, 3);
+            return RemoveChannel(im, 3);
         default: return IMAGE_BAD_ARGUMENT;
     }
 }
@@ -126,8 +126,8 @@ int RunFilter(int, char** argv) {
     }
     if (chosen == nullptr) return Usage("filter", "kernel name", argv[0]);
     return Transform("filter", argv[1], argv[2], true, [chosen](Image& im) {
-        return FilterImage(im.pixels, im.width, im.height, im.components, chosen->kernel, 1, 1, 1,
-                           1, EDGE_CLAMP, im.width, im.height, KERNEL_PIXEL_BYTES, 0);
+        return FilterImage(im, chosen->kernel, 1, 1, 1, 1, EDGE_CLAMP, im.width, im.height,
+                           KERNEL_PIXEL_BYTES, 0);
     });
 }
 
@@ -141,8 +141,7 @@ int RunResize(int, char** argv) {
     if (std::strcmp(argv[2], "cubic") == 0) mode = RESIZE_CUBIC;
     if (mode < 0) return Usage("resize", "mode", argv[2]);
     return Transform("resize", argv[3], argv[4], false, [=](Image& im) {
-        return ResizeImage(im.pixels, im.width, im.height, im.components,
-                           static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), mode);
+        return ResizeImage(im, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), mode);
     });
 }
 
@@ -156,7 +155,7 @@ int RunRotate(int, char** argv) {
     // Whole turns first, so that large angles keep their precision as a float.
     const auto radians = static_cast<float>(std::fmod(degrees, 360.0) * 3.14159265358979 / 180.0);
     return Transform("rotate", argv[2], argv[3], false, [=](Image& im) {
-        return RotateImage(im.pixels, im.width, im.height, im.components, radians, mode);
+        return RotateImage(im, radians, mode);
     });
 }
 
@@ -164,8 +163,7 @@ int RunSaturation(int, char** argv) {
     long factor = 0;
     if (!ParseInteger(argv[0], 0, 255, factor)) return Usage("saturation", "factor", argv[0]);
     return Transform("saturation", argv[1], argv[2], true, [=](Image& im) {
-        return ScaleSaturation(im.pixels, im.width, im.height, im.components,
-                               static_cast<int>(factor));
+        return ScaleSaturation(im, static_cast<int>(factor));
     });
 }
 
@@ -177,24 +175,24 @@ int RunInvert(int, char** argv) {
 
 int RunStretch(int, char** argv) {
     return Transform("stretch", argv[0], argv[1], false, [](Image& im) {
-        return StretchContrast(im.pixels, im.width, im.height, im.components);
+        return StretchContrast(im);
     });
 }
 
 int RunMirror(int, char** argv) {
     return Transform("mirror", argv[0], argv[1], false, [](Image& im) {
-        return MirrorImage(im.pixels, im.width, im.height, im.components);
+        return MirrorImage(im);
     });
 }
 
 int RunFlip(int, char** argv) {
     return Transform("flip", argv[0], argv[1], false, [](Image& im) {
-        return FlipImage(im.pixels, im.width, im.height, im.components);
+        return FlipImage(im);
     });
 }
 
 int RunTranspose(int, char** argv) {
     return Transform("transpose", argv[0], argv[1], false, [](Image& im) {
-        return TransposeImage(im.pixels, im.width, im.height, im.components);
+        return TransposeImage(im);
     });
 }

@@ -24,8 +24,7 @@ struct Loaded {
 };
 
 bool Load(const char* path, Loaded& loaded) {
-    Image& i = loaded.image;
-    return LoadImageFile(path, i.pixels, i.width, i.height, i.components, i.format) == IMAGE_OK;
+    return LoadImageFile(path, loaded.image) == IMAGE_OK;
 }
 
 // Level 0 of a plain image as 1- or 3-byte pixels (the alpha of an RGBA image as grey).
@@ -50,7 +49,7 @@ int Colour(const char* in, const char* out) {
     if (!Load(in, loaded)) return 1;
     Image& i = loaded.image;
     if (ImageKind(i.format) != IMAGE_PLAIN &&
-        DecompressDXT(i.pixels, i.width, i.height, i.components, i.format) != IMAGE_OK) {
+        DecompressDXT(i) != IMAGE_OK) {
         return 1;
     }
     if (i.components != 3 && i.components != 4) return 1;
@@ -62,7 +61,7 @@ int Normal(const char* in, const char* out) {
     if (!Load(in, loaded)) return 1;
     Image& i = loaded.image;
     std::uint32_t mipFlags = 0;
-    if (!MakeNormalMap(i.pixels, i.width, i.height, i.components, i.format, mipFlags)) return 1;
+    if (!MakeNormalMap(i, mipFlags)) return 1;
     return WriteLevel0(i, out) ? 0 : 1;
 }
 
