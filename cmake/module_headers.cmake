@@ -13,6 +13,13 @@
 function(module_headers target scope folder)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "FILES")
   set(root ${PROJECT_BINARY_DIR}/include/${target})
+  # Made afresh on each configure, so a header taken off a list stops being visible. (Removing
+  # the links does not touch the sources they point to.)
+  get_property(made GLOBAL PROPERTY MODULE_HEADER_ROOTS)
+  if(NOT root IN_LIST made)
+    file(REMOVE_RECURSE ${root})
+    set_property(GLOBAL APPEND PROPERTY MODULE_HEADER_ROOTS ${root})
+  endif()
   # A folder shown whole is a link into the sources: nothing may be created inside it.
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   if(IS_SYMLINK ${parent} OR (arg_FILES AND IS_SYMLINK ${root}/${folder}))
