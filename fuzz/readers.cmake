@@ -1,7 +1,7 @@
 # Replay programs and seed tests for every fuzz target here, and optionally the real fuzzers.
 #
 # Each fuzz/fuzz_<name>.cpp (fuzz_main.cpp aside) defines LLVMFuzzerTestOneInput. It becomes
-# fuzz_<name>_replay (the target plus fuzz_main.cpp, linked with waterroom_core), and the ctest
+# fuzz_<name>_replay (the target plus fuzz_main.cpp, linked with the image library and the GIF codec), and the ctest
 # test fuzz_<name>_seeds replays the committed inputs of fuzz/seeds/<name>/ through it under the
 # sanitizers. A new target needs only its .cpp and its seeds folder.
 #
@@ -14,6 +14,10 @@ set(FUZZ_REPLAY_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
+# The fuzz folder's own shared headers (fuzz/fuzz_check.h, ...).
+add_library(fuzz_headers INTERFACE)
+module_headers(fuzz_headers INTERFACE fuzz)
+
 file(GLOB FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp)
 list(FILTER FUZZ_TARGETS EXCLUDE REGEX "/fuzz_main\\.cpp$")
 foreach(source ${FUZZ_TARGETS})
@@ -21,7 +25,8 @@ foreach(source ${FUZZ_TARGETS})
   string(REGEX REPLACE "^fuzz_" "" name ${stem})
 
   add_executable(fuzz_${name}_replay ${source} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_main.cpp)
-  target_link_libraries(fuzz_${name}_replay PRIVATE waterroom_core platform_files OpenGL::GL)
+  target_link_libraries(fuzz_${name}_replay PRIVATE fuzz_headers waterroom_image waterroom_gif)
+  link_seams(fuzz_${name}_replay platform_files OpenGL::GL)
 
   set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
   if(IS_DIRECTORY ${seeds})
@@ -33,7 +38,8 @@ foreach(source ${FUZZ_TARGETS})
 
   if(WATERROOM_FUZZERS)
     add_executable(fuzz_${name} ${source})
-    target_link_libraries(fuzz_${name} PRIVATE waterroom_core platform_files OpenGL::GL)
+    target_link_libraries(fuzz_${name} PRIVATE fuzz_headers waterroom_image waterroom_gif)
+    link_seams(fuzz_${name} platform_files OpenGL::GL)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   endif()
 endforeach()

@@ -10,17 +10,7 @@
 
 #include <cstdint>
 
-using BOOL = int;
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
+#include "platform/win32_types.h"
 
 // Opaque handles. Each backend defines the structures behind them.
 struct WindowHandle;

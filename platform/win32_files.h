@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/win32.h"
+#include "platform/win32_types.h"
 
 using HANDLE = void*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});

@@ -10,12 +10,13 @@ find_package(Threads REQUIRED)
 
 file(GLOB TEXGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/texgen/*.cpp)
 add_library(texgen_lib STATIC ${TEXGEN_SOURCES})
-target_include_directories(texgen_lib PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(texgen_lib PRIVATE waterroom_core squish PNG::PNG Freetype::Freetype
+module_headers(texgen_lib PUBLIC tools/texgen)
+target_link_libraries(texgen_lib PRIVATE waterroom_image squish PNG::PNG Freetype::Freetype
                       Threads::Threads)
 
 add_executable(texgen ${CMAKE_CURRENT_SOURCE_DIR}/texgen.cpp)
-target_link_libraries(texgen PRIVATE texgen_lib waterroom_core platform_files)
+target_link_libraries(texgen PRIVATE texgen_lib)
+link_seams(texgen platform_files)
 
 set(TEXGEN_OUTPUT_DIR ${PROJECT_BINARY_DIR}/Textures)
 set(TEXGEN_OUTPUTS "")
@@ -36,4 +37,5 @@ add_dependencies(waterroom textures)
 # readers and makes the normal maps with its MakeNormalMap. Not part of the default build.
 add_executable(texgen_preview EXCLUDE_FROM_ALL
                ${CMAKE_CURRENT_SOURCE_DIR}/texgen/preview/texgen_preview.cpp)
-target_link_libraries(texgen_preview PRIVATE texgen_lib waterroom_core platform_files)
+target_link_libraries(texgen_preview PRIVATE texgen_lib waterroom_image)
+link_seams(texgen_preview platform_files)

@@ -16,7 +16,7 @@
 #include "image/load_image.h"
 #include "image/pixel_arithmetic.h"
 #include "image/resize.h"
-#include "tests/image/imgtool_runner.h"
+#include "tests/tools/imgtool_runner.h"
 #include "tests/image/kernel_reference.h"
 #include "tests/image/test_read_support.h"
 
