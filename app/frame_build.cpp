@@ -2,8 +2,8 @@
 // checked. Records the water shader, registers the sixteen textures (handles 0 to 15 in this
 // order when every file loads), uploads them, and builds the 25 quads of the room and the pool.
 #include "app/main_frame.h"
+#include "app/texture_files.h"
 #include "gl/renderer.h"
-#include "math/noise.h"
 #include "scene/room.h"
 
 void CMainFrame::BuildScene() {
@@ -11,21 +11,21 @@ void CMainFrame::BuildScene() {
     m_waterShader = scene::RecordWaterShader(renderer);
 
     m_lightVolume = renderer.AddLightVectorVolume(64);
-    m_fontTexture = scene::AddTextureFile(renderer, "..\\Textures\\font2.dds");
+    m_fontTexture = AddTextureFile(renderer, "..\\Textures\\font2.dds");
     m_refractionTexture = renderer.AddRenderTexture(512, 512, false);
     m_reflectionTexture = renderer.AddRenderTexture(512, 512, false);
-    m_coronaTexture = scene::AddTextureFile(renderer, "..\\Textures\\Corona2.png");
-    m_floorTexture = scene::AddTextureFile(renderer, "..\\Textures\\floor4.dds");
-    m_floorNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\floor4Bump.png");
-    m_woodTexture = scene::AddTextureFile(renderer, "..\\Textures\\Wood.dds");
-    m_woodNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\WoodBump.png");
-    m_decorationTexture = scene::AddTextureFile(renderer, "..\\Textures\\wooddecoration1.dds");
-    m_decorationNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\wooddecoration1Bump.png");
-    m_stoneTexture = scene::AddTextureFile(renderer, "..\\Textures\\Fieldstone.dds");
-    m_stoneNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\FieldstoneBump.png");
-    m_pictureTexture = scene::AddTextureFile(renderer, "..\\Textures\\picture3.dds");
-    m_pictureNormalMap = scene::AddNormalMapFile(renderer, "..\\Textures\\picture3Bump.png");
-    m_waveTexture = renderer.AddProceduralTexture(GenerateNoiseNormalMap);
+    m_coronaTexture = AddTextureFile(renderer, "..\\Textures\\Corona2.png");
+    m_floorTexture = AddTextureFile(renderer, "..\\Textures\\floor4.dds");
+    m_floorNormalMap = AddNormalMapFile(renderer, "..\\Textures\\floor4Bump.png");
+    m_woodTexture = AddTextureFile(renderer, "..\\Textures\\Wood.dds");
+    m_woodNormalMap = AddNormalMapFile(renderer, "..\\Textures\\WoodBump.png");
+    m_decorationTexture = AddTextureFile(renderer, "..\\Textures\\wooddecoration1.dds");
+    m_decorationNormalMap = AddNormalMapFile(renderer, "..\\Textures\\wooddecoration1Bump.png");
+    m_stoneTexture = AddTextureFile(renderer, "..\\Textures\\Fieldstone.dds");
+    m_stoneNormalMap = AddNormalMapFile(renderer, "..\\Textures\\FieldstoneBump.png");
+    m_pictureTexture = AddTextureFile(renderer, "..\\Textures\\picture3.dds");
+    m_pictureNormalMap = AddNormalMapFile(renderer, "..\\Textures\\picture3Bump.png");
+    m_waveTexture = scene::AddWaveTexture(renderer);
 
     renderer.CreateAllTextures();
 

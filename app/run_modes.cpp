@@ -1,17 +1,12 @@
 #include "app/run_modes.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/main_frame.h"
-#include "image/image.h"
-#include "image/write_png.h"
+#include "gl/frame_capture.h"
 
 namespace {
 
@@ -21,31 +16,13 @@ std::int64_t PerformanceCounter() {
     return count.QuadPart;
 }
 
-// Why a write failed, in words: the system's reason when it gave one.
-std::string WriteFailure(int result, int savedErrno) {
-    if (savedErrno != 0) return std::strerror(savedErrno);
-    switch (result) {
-        case IMAGE_CANNOT_OPEN: return "the file cannot be created";
-        case IMAGE_BAD_ARGUMENT: return "the picture is empty";
-        default: return "the PNG encoder failed";
-    }
-}
-
-// Reads the finished frame (before the swap) from the target it was drawn into and writes it as
-// a PNG with rows from the top. True on success.
+// Writes the finished frame (before the swap) from the target it was drawn into as a PNG with
+// rows from the top. True on success; else says why on stderr.
 bool CaptureFrame(const CMainFrame& frame, const std::string& path) {
     const CMainFrame::FrameView view = frame.CurrentView();
-    const auto width = static_cast<std::uint32_t>(view.width);
-    const auto height = static_cast<std::uint32_t>(view.height);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(view.x, view.y, view.width, view.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    errno = 0;
-    const int result = WritePNG(path.c_str(), pixels.data(), width, height, 3, /*bottomUp=*/true);
-    const int savedErrno = errno;
-    if (result != IMAGE_OK) {
-        std::fprintf(stderr, "waterroom: cannot write the capture %s: %s\n", path.c_str(),
-                     WriteFailure(result, savedErrno).c_str());
+    const std::string failure = WriteFramebufferPNG(path.c_str(), view.x, view.y, view.width, view.height);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "waterroom: cannot write the capture %s: %s\n", path.c_str(), failure.c_str());
         return false;
     }
     return true;

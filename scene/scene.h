@@ -1,5 +1,5 @@
 // The scene's building blocks besides the room, the views and the passes: the water shader, the
-// texture files, the overlay and its frame-rate text, and the texture paths. Nothing here knows
+// wave texture, the overlay and its frame-rate text. Nothing here knows
 // the window: every function is given the Renderer and the handles it works with.
 #pragma once
 
@@ -31,20 +31,11 @@ struct FrameRateHistory {
     std::string Text() const;
 };
 
-// Where a texture named like "..\Textures\floor4.dds" is looked for, in this order: as given,
-// relative to the working directory; then the same relative to the program's own directory,
-// unless that is the working directory; then in the installed data beside the program's folder
-// (P/bin/waterroom looks in P/share/waterroom/Textures/). An absolute name is the only one.
-std::vector<std::string> TexturePathCandidates(const char* path);
-
-// The first candidate that exists; else the first one (the load then fails and is reported).
-std::string ResolveTexturePath(const char* path);
-
-// The one stderr line for a texture that could not be loaded: the file found but unreadable, or
-// every path looked at when there was none.
-std::string TextureLoadFailure(const char* path);
-
 namespace scene {
+
+// Adds the water's wave normal map, remade from animated noise whenever the Renderer updates
+// its procedural textures (GenerateNoiseNormalMap), and returns its handle.
+int AddWaveTexture(Renderer& renderer);
 
 // Records the water shader (GL_ATI_fragment_shader) and returns its handle. Unit 0 carries the
 // fragment's projective screen position, unit 1 the reflection, unit 2 the wave normal map; the
@@ -53,12 +44,6 @@ namespace scene {
 // arithmetic as an ARB program instead (RecordWaterProgramARB).
 int RecordWaterShader(Renderer& renderer);
 int RecordWaterProgramARB(Renderer& renderer);
-
-// Adds a texture from a file named like "..\Textures\x.dds", found by ResolveTexturePath; a
-// file that cannot be loaded is named on stderr and gives -1.
-int AddTextureFile(Renderer& renderer, const char* path);
-// The same for a height map, turned into a GL_RGB5 normal map.
-int AddNormalMapFile(Renderer& renderer, const char* path);
 
 // The frame-rate text in white at the top left, blended by the font's alpha; leaves the overlay
 // space of DrawOverlayText.

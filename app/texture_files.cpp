@@ -1,14 +1,12 @@
-// The scene's file-backed textures: looked up where the program may find them, and named on
-// stderr when they cannot be loaded.
+// The demo's file-backed textures (texture_files.h): looked up where the program may find them,
+// and named on stderr when they cannot be loaded.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstdio>
 
+#include "app/texture_files.h"
 #include "gl/renderer.h"
-#include "scene/scene.h"
-
-namespace scene {
 
 int AddTextureFile(Renderer& renderer, const char* path) {
     const int handle = renderer.AddTexture2DFromFile(ResolveTexturePath(path).c_str());
@@ -24,5 +22,3 @@ int AddNormalMapFile(Renderer& renderer, const char* path) {
     }
     return handle;
 }
-
-}  // namespace scene

@@ -1,12 +1,12 @@
-// The texture lookup (scene.h): the path as given, beside the program, or in the installed data. Files are looked at
+// The texture lookup (texture_files.h): the path as given, beside the program, or in the installed data. Files are looked at
 // through the platform layer (platform/win32_files.h), which reads '\' as a separator.
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "app/texture_files.h"
 #include "platform/win32_files.h"
-#include "scene/scene.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/texture_files.h"
 #include "platform/fake/fake_files.h"
-#include "scene/scene.h"
 
 namespace {
 
