@@ -6,14 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <iostream>
 #include <map>
 #include <string>
@@ -26,58 +22,17 @@
 #include "tests/image/test_dds_support.h"
 #include "tests/image/test_read_support.h"
 #include "tests/image/tga_pcx_bmp_fixtures.h"
+#include "tests/tools/tool_runner.h"
 
 #include <stb/stb_image.h>
-
-extern char** environ;
 
 namespace {
 
 using readtest::Bytes;
 using readtest::OwnedImage;
+using tooltest::Imgtool;
+using tooltest::ToolRun;
 using readtest::TempDir;
-
-std::string ImgtoolPath() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "imgtool";
-    std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "imgtool";
-}
-
-struct ToolRun {
-    int status = -1;  // exit status, or -1 if it did not exit normally
-    std::string out;  // stdout
-    std::string err;  // stderr
-};
-
-// Runs imgtool with `args`, its output kept in files of `dir`.
-ToolRun Imgtool(const TempDir& dir, const std::vector<std::string>& args) {
-    const std::string tool = ImgtoolPath();
-    const std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(tool.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    ToolRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-            run.status = WEXITSTATUS(wstatus);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    const Bytes out = readtest::ReadFileBytes(outPath), err = readtest::ReadFileBytes(errPath);
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
-}
 
 // A PNG read back by stb_image with `channels` channels; empty if it cannot read it.
 Bytes ReadBack(const std::string& path, int channels, int& width, int& height) {

@@ -3,34 +3,19 @@
 // (and giflib reads it to the same first picture), and the exit statuses.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/gif/gif_test_support.h"
 #include "tests/image/test_read_support.h"
+#include "tests/tools/tool_runner.h"
 
 namespace {
 
 using giftest::Bytes;
 using giftest::Owned;
-
-std::string Imgtool() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "imgtool";
-    const std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "imgtool";
-}
-
-// Runs imgtool with `args` (quoted by the caller), stdout to `out`; the exit status.
-int RunImgtool(const std::string& args, const std::string& out) {
-    const int status = std::system(("'" + Imgtool() + "' " + args + " >'" + out + "' 2>/dev/null").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using tooltest::Imgtool;
+using tooltest::ToolRun;
 
 // A file of two pictures with a comment between them.
 Bytes TwoPictures() {
@@ -47,15 +32,15 @@ Bytes TwoPictures() {
 TEST(ImgtoolGif, DumpAndCopyAreTheCodecsOwn) {
     readtest::TempDir dir;
     const Bytes bytes = TwoPictures();
-    const std::string in = dir.File("in.gif"), out = dir.File("out.gif"), text = dir.File("dump.txt");
+    const std::string in = dir.File("in.gif"), out = dir.File("out.gif");
     ASSERT_TRUE(readtest::WriteFile(in, bytes));
     Owned records(giftest::ReadBytes(bytes));
 
-    ASSERT_EQ(RunImgtool("gif-dump '" + in + "'", text), 0);
-    const Bytes dump = readtest::ReadFileBytes(text);
-    EXPECT_EQ(std::string(dump.begin(), dump.end()), giftest::Dump(records.file));
+    const ToolRun dump = Imgtool(dir, {"gif-dump", in});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, giftest::Dump(records.file));
 
-    ASSERT_EQ(RunImgtool("gif-copy '" + in + "' '" + out + "'", text), 0);
+    ASSERT_EQ(Imgtool(dir, {"gif-copy", in, out}).status, 0);
     const Bytes copy = readtest::ReadFileBytes(out);
     EXPECT_EQ(copy, giftest::WriteBytes(records.file));
     const giftest::Giflib peer(copy);
@@ -66,15 +51,24 @@ TEST(ImgtoolGif, DumpAndCopyAreTheCodecsOwn) {
 
 TEST(ImgtoolGif, ExitStatuses) {
     readtest::TempDir dir;
-    const std::string png = dir.File("fake.gif"), text = dir.File("out.txt");
+    const std::string png = dir.File("fake.gif");
     ASSERT_TRUE(readtest::WriteFile(png, {0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
-    EXPECT_EQ(RunImgtool("gif-dump '" + dir.File("missing.gif") + "'", text), 1);
-    EXPECT_EQ(RunImgtool("gif-dump '" + png + "'", text), 2);
-    EXPECT_EQ(RunImgtool("gif-copy '" + png + "' '" + dir.File("x.gif") + "'", text), 2);
     ASSERT_TRUE(readtest::WriteFile(dir.File("ok.gif"), TwoPictures()));
-    EXPECT_EQ(RunImgtool("gif-copy '" + dir.File("ok.gif") + "' '" + dir.File("no/such/x.gif") + "'", text), 1);
-    EXPECT_EQ(RunImgtool("gif-dump", text), 4);
-    EXPECT_EQ(RunImgtool("gif-copy '" + png + "'", text), 4);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"gif-dump", dir.File("missing.gif")}, 1},
+        {{"gif-dump", png}, 2},
+        {{"gif-copy", png, dir.File("x.gif")}, 2},
+        {{"gif-copy", dir.File("ok.gif"), dir.File("no/such/x.gif")}, 1},
+        {{"gif-dump"}, 4},
+        {{"gif-copy", png}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(Imgtool(dir, c.args).status, c.status);
+    }
 }
 
 }  // namespace

@@ -16,14 +16,14 @@
 #include "image/load_image.h"
 #include "image/pixel_arithmetic.h"
 #include "image/resize.h"
-#include "tests/tools/imgtool_runner.h"
 #include "tests/image/kernel_reference.h"
 #include "tests/image/test_read_support.h"
+#include "tests/tools/tool_runner.h"
 
 namespace {
 
-using imgtooltest::Imgtool;
-using imgtooltest::ToolRun;
+using tooltest::Imgtool;
+using tooltest::ToolRun;
 using readtest::Bytes;
 using readtest::OwnedImage;
 using readtest::TempDir;

@@ -4,66 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <vector>
 
 #include "tests/image/test_read_support.h"
+#include "tests/tools/tool_runner.h"
 #include "tools/texgen/texgen.h"
-
-extern char** environ;
 
 namespace {
 
 using readtest::TempDir;
-
-std::string TexgenPath() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "texgen";
-    std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "texgen";
-}
-
-struct TexgenRun {
-    int status = -1;  // exit status, or -1 if it did not exit normally
-    std::string out, err;
-};
+using tooltest::ToolRun;
 
 // Runs texgen with `args` in the folder `workDir`; its output goes to files of `logDir`.
-TexgenRun Texgen(const std::string& workDir, const TempDir& logDir,
-                 const std::vector<std::string>& args) {
-    const std::string tool = TexgenPath();
-    const std::string outPath = logDir.File("stdout.txt"), errPath = logDir.File("stderr.txt");
-    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    TexgenRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-            run.status = WEXITSTATUS(wstatus);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    const readtest::Bytes out = readtest::ReadFileBytes(outPath);
-    const readtest::Bytes err = readtest::ReadFileBytes(errPath);
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
+ToolRun Texgen(const std::string& workDir, const TempDir& logDir, const std::vector<std::string>& args) {
+    return tooltest::RunTool("texgen", logDir, args, workDir);
 }
 
 std::vector<std::string> Entries(const std::string& dir) {
@@ -100,7 +58,7 @@ TEST(TexgenProgram, HelpAndUsageErrorsWriteNothing) {
         for (const std::string& a : c.args) line += " " + a;
         SCOPED_TRACE("texgen" + line);
         TempDir work, logs;
-        const TexgenRun run = Texgen(work.Path(), logs, c.args);
+        const ToolRun run = Texgen(work.Path(), logs, c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -110,7 +68,7 @@ TEST(TexgenProgram, HelpAndUsageErrorsWriteNothing) {
 
 TEST(TexgenProgram, AfterTwoDashesAFolderMayBeginWithADash) {
     TempDir work, logs;
-    const TexgenRun run = Texgen(work.Path(), logs, {"--", "-textures"});
+    const ToolRun run = Texgen(work.Path(), logs, {"--", "-textures"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Entries(work.Path()), std::vector<std::string>{"-textures"});
     std::vector<std::string> expected(TEXGEN_FILE_NAMES, TEXGEN_FILE_NAMES + TEXGEN_FILE_COUNT);

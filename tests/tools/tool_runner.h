@@ -1,4 +1,5 @@
-// Runs bin/imgtool (beside the test binary) as a program, its output kept in files of a TempDir.
+// Runs a tool of bin/ (imgtool, texgen: beside the test binary) as a program, optionally in a
+// working folder of its own, its stdout and stderr kept in files of a TempDir.
 #pragma once
 
 #include <fcntl.h>
@@ -14,14 +15,15 @@
 
 extern char** environ;
 
-namespace imgtooltest {
+namespace tooltest {
 
-inline std::string ImgtoolPath() {
+// bin/<name> beside this test program; the bare name when that cannot be told.
+inline std::string ToolPath(const std::string& name) {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "imgtool";
+    if (n <= 0) return name;
     std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "imgtool";
+    return path.substr(0, path.rfind('/') + 1) + name;
 }
 
 struct ToolRun {
@@ -30,9 +32,12 @@ struct ToolRun {
     std::string err;  // stderr
 };
 
-inline ToolRun Imgtool(const readtest::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string tool = ImgtoolPath();
-    const std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
+// Runs bin/<name> with `args` in `workDir` (the test's own working folder when empty); its output
+// goes to files of `logs`.
+inline ToolRun RunTool(const std::string& name, const readtest::TempDir& logs,
+                       const std::vector<std::string>& args, const std::string& workDir = "") {
+    const std::string tool = ToolPath(name);
+    const std::string outPath = logs.File("stdout.txt"), errPath = logs.File("stderr.txt");
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(tool.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -43,6 +48,7 @@ inline ToolRun Imgtool(const readtest::TempDir& dir, const std::vector<std::stri
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     ToolRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
@@ -59,4 +65,8 @@ inline ToolRun Imgtool(const readtest::TempDir& dir, const std::vector<std::stri
     return run;
 }
 
-}  // namespace imgtooltest
+inline ToolRun Imgtool(const readtest::TempDir& dir, const std::vector<std::string>& args) {
+    return RunTool("imgtool", dir, args);
+}
+
+}  // namespace tooltest
