@@ -1,3 +1,5 @@
+// The overlay: text from the 16 x 16 glyph grid, the frame-rate counter and its history, the
+// per-pass times line and the render-texture previews.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -60,12 +62,28 @@ std::string FrameRateHistory::Text() const {
 
 namespace scene {
 
-void DrawCounter(Renderer& renderer, int fontTexture, const std::string& text) {
+namespace {
+
+// White text from the font on unit 0, blended by the font's alpha.
+void DrawFontText(Renderer& renderer, int fontTexture, const std::string& text, float x, float y,
+                  float glyphWidth, float glyphHeight) {
     glColor3f(1, 1, 1);
     renderer.texture[0] = fontTexture;
     renderer.SetBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     renderer.Apply();
-    DrawOverlayText(text.c_str(), 0.02f, 0.02f, 0.03f, 0.03f);
+    DrawOverlayText(text.c_str(), x, y, glyphWidth, glyphHeight);
+}
+
+}  // namespace
+
+void DrawCounter(Renderer& renderer, int fontTexture, const std::string& text) {
+    DrawFontText(renderer, fontTexture, text, 0.02f, 0.02f, 0.03f, 0.03f);
+}
+
+// The per-pass times (T) in narrower glyphs under the counter, so that figures of three digits
+// still fit the width.
+void DrawPassTimesLine(Renderer& renderer, int fontTexture, const std::string& text) {
+    DrawFontText(renderer, fontTexture, text, 0.02f, 0.06f, 0.013f, 0.025f);
 }
 
 void DrawPreviews(Renderer& renderer, int refractionTexture, int reflectionTexture, int waveTexture) {
