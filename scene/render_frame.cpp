@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/main_frame.h"
+#include "gl/gl_error_check.h"
 #include "gl/renderer.h"
 
 int CMainFrame::s_frameCount = 0;
@@ -98,6 +99,7 @@ void CMainFrame::RenderRefraction(const float* projection, bool cameraBelow, con
     glDisable(GL_CULL_FACE);
     if (cameraBelow) DrawCoronas(right, up);  // from below, the lights shine through the water
     m_renderer->EndRenderToTexture(m_refractionTexture);
+    CheckGLErrors("refraction");
 }
 
 void CMainFrame::RenderReflection(const float* projection, bool cameraBelow, const Vector3& right,
@@ -116,6 +118,7 @@ void CMainFrame::RenderReflection(const float* projection, bool cameraBelow, con
     glDisable(GL_CULL_FACE);
     if (!cameraBelow) DrawCoronas(right, Vector3{up.x, -up.y, up.z});
     m_renderer->EndRenderToTexture(m_reflectionTexture);
+    CheckGLErrors("reflection");
 }
 
 void CMainFrame::RenderWaterPass(const float* projection) {
@@ -220,6 +223,7 @@ BOOL CMainFrame::RenderFrame() {
     glDepthFunc(GL_LEQUAL);
     DrawSurfaces(cameraBelow, m_cameraPos.y > 0.0f);
     glDisable(GL_CULL_FACE);
+    CheckGLErrors("main");
 
     // The two render textures take turns; the first frame makes both.
     ++s_frameCount;
@@ -227,8 +231,11 @@ BOOL CMainFrame::RenderFrame() {
     if (s_frameCount == 1 || s_frameCount % 2 == 0) RenderReflection(projection, cameraBelow, right, up);
 
     RenderWaterPass(projection);
+    CheckGLErrors("water");
     if (!cameraBelow) DrawCoronas(right, up);
+    CheckGLErrors("light sprite");
     if (m_showFps) DrawOverlay(step.dt);
+    CheckGLErrors("overlay");
     if (m_beforeSwap) m_beforeSwap();
     return SwapBuffers(m_hDC);
 }
