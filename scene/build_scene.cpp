@@ -25,6 +25,11 @@ void CMainFrame::RecordWaterShader() {
     static const float kDisplacement[4] = {0.035f, 0.035f, 0.0f, 0.0f};
     static const float kTint[4] = {0.2f, 0.5f, 1.0f, 0.0f};
 
+    // Drivers without the ATI extension get the same arithmetic as an ARB fragment program.
+    if (!ext::has_GL_ATI_fragment_shader && ext::has_GL_ARB_fragment_program) {
+        RecordWaterProgramARB();
+        return;
+    }
     m_waterShader = m_renderer->BeginFragmentShader();
     if (!ext::glPassTexCoordATI || !ext::glSampleMapATI || !ext::glSetFragmentShaderConstantATI ||
         !ext::glColorFragmentOp2ATI || !ext::glColorFragmentOp3ATI) {
@@ -58,7 +63,7 @@ void CMainFrame::RecordWaterShader() {
 
 int CMainFrame::AddTextureFile(const char* path) {
     const int handle = m_renderer->AddTexture2DFromFile(ResolveTexturePath(path).c_str());
-    if (handle < 0) std::fprintf(stderr, "waterroom: cannot load the texture %s\n", path);
+    if (handle < 0) std::fprintf(stderr, "%s\n", TextureLoadFailure(path).c_str());
     return handle;
 }
 
