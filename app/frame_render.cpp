@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "app/main_frame.h"
+#include "gl/gl_error_check.h"
 #include "gl/renderer.h"
 #include "scene/passes.h"
 
@@ -50,6 +51,7 @@ void CMainFrame::RenderToTexture(int texture, PassTimerSlot slot, const scene::V
     if (view.sprites) DrawCoronas(basis.right, scene::SpriteUp(view, basis.up));
     m_passTimers.End(slot);
     m_renderer->EndRenderToTexture(texture);
+    CheckGLErrors(slot == kSlotRefraction ? "refraction" : "reflection");
 }
 
 void CMainFrame::RenderWaterPass(const float* projection) {
@@ -100,6 +102,7 @@ BOOL CMainFrame::RenderFrame() {
     DrawSurfaces(window.underwater, window.upperGroup);
     scene::EndView();
     m_passTimers.End(kSlotMain);
+    CheckGLErrors("main");
 
     // The two render textures take turns; the first frame makes both.
     ++s_frameCount;
@@ -114,15 +117,18 @@ BOOL CMainFrame::RenderFrame() {
     m_passTimers.Begin(kSlotWater);
     RenderWaterPass(projection);
     m_passTimers.End(kSlotWater);
+    CheckGLErrors("water");
     if (!cameraBelow) {
         m_passTimers.Begin(kSlotCoronas);
         DrawCoronas(basis.right, basis.up);
         m_passTimers.End(kSlotCoronas);
     }
+    CheckGLErrors("light sprite");
     m_passTimers.Begin(kSlotOverlay);
     if (m_showFps) DrawOverlay(step.dt);
     if (m_showPassTimes) DrawPassTimes();
     m_passTimers.End(kSlotOverlay);
+    CheckGLErrors("overlay");
     if (m_beforeSwap) m_beforeSwap();
     return SwapBuffers(m_hDC);
 }

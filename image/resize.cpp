@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "image/failure_reason.h"
 #include "image/image.h"
 #include "image/image_fields.h"
 #include "image/mipmap.h"
@@ -26,10 +27,16 @@ int ResizeImage(Image& image, std::uint32_t newWidth, std::uint32_t newHeight, i
     const std::size_t outBytes = PlainImageBytes(newWidth, newHeight, image.components);
     if (inBytes == 0 || outBytes == 0) return IMAGE_BAD_ARGUMENT;
     unsigned char* out = static_cast<unsigned char*>(std::malloc(outBytes));
-    if (out == nullptr) return IMAGE_BAD_ARGUMENT;
+    if (out == nullptr) {
+        SetImageFailureReason("no memory for %zu bytes of pixels", outBytes);
+        return IMAGE_BAD_ARGUMENT;
+    }
 
-    ResampleBilinear(image.pixels, image.width, image.height,
-                     static_cast<std::size_t>(image.components), out, newWidth, newHeight);
+    if (!ResampleBilinear(image.pixels, image.width, image.height,
+                          static_cast<std::size_t>(image.components), out, newWidth, newHeight)) {
+        std::free(out);
+        return IMAGE_BAD_ARGUMENT;
+    }
 
     std::free(image.pixels);
     image.pixels = out;
