@@ -1,6 +1,6 @@
 // The scene's building blocks besides the room, the views and the passes: the water shader, the
-// wave texture, the overlay and its frame-rate text. Nothing here knows
-// the window: every function is given the Renderer and the handles it works with.
+// wave texture, the overlay and its frame-rate text. Nothing here knows the window: every
+// function is given the Renderer and the handles it works with.
 #pragma once
 
 #include <string>
