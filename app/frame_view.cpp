@@ -8,8 +8,9 @@
 
 CMainFrame::FrameView CMainFrame::CurrentView() const {
     if (m_targetWidth > 0 && m_targetHeight > 0) {
-        return FrameView{0, 0, m_targetWidth, m_targetHeight,
-                         static_cast<double>(m_targetWidth) / static_cast<double>(m_targetHeight)};
+        const double targetAspect = m_targetAspect > 0.0 ? m_targetAspect
+                                                          : static_cast<double>(m_targetWidth) / m_targetHeight;
+        return FrameView{0, 0, m_targetWidth, m_targetHeight, targetAspect};
     }
     const double aspect = static_cast<double>(m_width) / static_cast<double>(m_height);
     RECT client{};
