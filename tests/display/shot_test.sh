@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Screenshots that render their frame again: F12 in the real window writes a PNG whose text
+# chunks (read here by ImageMagick) describe the frame, and --from-shot draws the same pixels
+# from it; so does a capture. Files that are not shots are refused (bad values: unit tests).
+. "$(dirname "$0")/common.sh"
+
+start_xvfb 1024x768x24 || fail "no Xvfb"
+start_program
+wait_until 30 has_window_named OpenGL || fail "no window"
+win=$(window_named OpenGL)
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+wait_until 30 grep -q '^waterroom: [0-9]* frames,' "$WORK/stderr" || fail "no frames"
+
+# Somewhere else than the start, turned, with the previews on; the shot is taken while the
+# arrow is held, so the frame moves the camera itself.
+xdotool key d
+xdotool mousemove_relative -- 30 -20
+xdotool keydown Up
+sleep 0.5
+xdotool key F12
+wait_until 30 grep -q '^waterroom: wrote the shot ' "$WORK/stderr" || { xdotool keyup Up; fail "F12 wrote no shot"; }
+xdotool keyup Up
+xdotool key Escape
+wait_for_exit 30
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after Esc"
+
+shot="$WORK/$(grep '^waterroom: wrote the shot ' "$WORK/stderr" | head -n 1 | sed 's/^waterroom: wrote the shot //')"
+[ -f "$shot" ] || fail "the shot $shot is not there"
+[[ "$(basename "$shot")" =~ ^waterroom-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] || fail "shot named $(basename "$shot")"
+props="$(identify -verbose "$shot")"
+for key in camera keys 'time step ms' 'animation time' 'scene clock' frame 'previous camera' \
+           'frame rates' counter previews size 'GL renderer'; do
+    grep -q "^    $key: " <<<"$props" || fail "the shot has no \"$key\" text: $(grep -A30 Properties <<<"$props")"
+done
+grep -q '^    previews: on$' <<<"$props" || fail "the shot does not say the previews are on"
+grep -q '^    keys: forward$' <<<"$props" || fail "the shot does not say the up arrow was held"
+grep -q '^    size: 1024x768$' <<<"$props" || fail "the shot's size is not 1024x768"
+grep -q '^    camera: 384 257 -383 ' <<<"$props" && fail "the shot's camera is the start view: nothing moved"
+grep -q "^    GL renderer: llvmpipe" <<<"$props" || fail "no renderer string"
+
+(cd "$WORK" && "$PROGRAM" --from-shot "$shot" --capture "$WORK/again.png" 2>"$WORK/stderr") || fail "--from-shot failed"
+same=$(compare -metric AE "$shot" "$WORK/again.png" null: 2>&1 || true)
+[ "$same" = "0" ] || fail "the F12 shot rendered again differs in $same pixels"
+
+# A capture under the water, some frames in (its render textures from two frames), again.
+(cd "$WORK" && "$PROGRAM" --capture "$WORK/capture.png" --frames 7 --camera 100,-50,-200,-20,30 --show-textures 2>"$WORK/stderr") || fail "capture failed"
+(cd "$WORK" && "$PROGRAM" --from-shot "$WORK/capture.png" --capture "$WORK/capture-again.png" 2>"$WORK/stderr") || fail "--from-shot of a capture failed"
+same=$(compare -metric AE "$WORK/capture.png" "$WORK/capture-again.png" null: 2>&1 || true)
+[ "$same" = "0" ] || fail "the capture rendered again differs in $same pixels"
+
+# Refusals: exit status 1 and the reason.
+convert -size 8x8 xc:gray "$WORK/plain.png"
+echo "not a picture" >"$WORK/text.png"
+for case in "plain.png|not a waterroom shot" "text.png|not a PNG file" "missing.png|No such file"; do
+    file="${case%%|*}"
+    reason="${case#*|}"
+    status=0
+    (cd "$WORK" && "$PROGRAM" --from-shot "$WORK/$file" --capture "$WORK/out.png" 2>"$WORK/stderr") || status=$?
+    [ "$status" -eq 1 ] || fail "--from-shot $file exited with $status, not 1"
+    grep -qF "$reason" "$WORK/stderr" || fail "--from-shot $file: no \"$reason\" in: $(tail -n 1 "$WORK/stderr")"
+done
+echo "PASS: an F12 shot and a capture render again to the same pixels; bad shots are refused"
