@@ -164,7 +164,7 @@ bool ParseShotText(const PngText& text, Shot& shot, std::string& error) {
     std::string value;
     long long whole = 0;
     if (!chunks.Get("waterroom shot", value)) return chunks.Fail("it is not a waterroom shot (no \"waterroom shot\" text)");
-    if (value != std::to_string(kShotVersion)) return chunks.Fail("its shot format \"" + value.substr(0, 20) + "\" is not known");
+    if (value != std::to_string(kShotVersion)) return chunks.Fail("its \"waterroom shot\" format \"" + value.substr(0, 20) + "\" is not known");
     if (!chunks.Get("frame", value)) return false;
     if (!ParseWhole(value, 1, 2147483647, whole)) return chunks.Bad("frame", value);
     shot.frame = static_cast<int>(whole);
