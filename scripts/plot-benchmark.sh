@@ -28,7 +28,7 @@ for report in "${reports[@]}"; do
     jq -e '.frame_ms | type == "array" and length > 0' "$report" >/dev/null 2>&1 ||
         { echo "plot-benchmark: $report is not a benchmark report (no frame_ms)" >&2; exit 1; }
     jq -r '.frame_ms | to_entries[] | "\(.key + 1) \(.value)"' "$report" >"$work/times$i"
-    label="$(jq -r '"\(.renderer) \(.width)x\(.height): median \(.median_ms) ms, p95 \(.p95_ms), p99 \(.p99_ms)"' "$report" | tr -d '"')"
+    label="$(jq -r 'def r: . * 100 | round / 100; "\(.renderer) \(.width)x\(.height): median \(.median_ms | r) ms, p95 \(.p95_ms | r), p99 \(.p99_ms | r)"' "$report" | tr -d '"')"
     high="$(jq -r '.p99_ms * 1.5' "$report")"
     top="$(awk -v a="$top" -v b="$high" 'BEGIN { print (b > a) ? b : a }')"
     lines+=("'$work/times$i' using 1:2 with lines lw 1 title \"$label\"")
@@ -46,6 +46,7 @@ width=$(awk -v t="$top" 'BEGIN { w = t / 60; print (w > 0.01) ? w : 0.01 }')
     echo "set xlabel 'frame'"
     echo "set ylabel 'frame time (ms)'"
     echo "set yrange [0:$top]"
+    echo "set xrange [1:*]"
     echo "plot $(IFS=,; echo "${lines[*]}")"
     echo "bin(x) = $width * floor(x / $width) + $width / 2"
     echo "set xlabel 'frame time (ms)'"
