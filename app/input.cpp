@@ -27,6 +27,9 @@ void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
         case VK_F12:  // a screenshot of the next frame
             m_shotRequested = true;
             break;
+        case 0x54:  // T: the per-pass times, where the driver can measure them
+            if (PassTimers::Available()) m_showPassTimes = !m_showPassTimes;
+            break;
         default:
             break;
     }

@@ -30,6 +30,21 @@ std::string SequenceName(const std::string& dir, int frame) {
     return dir + "/" + name;
 }
 
+// The benchmark's per-pass line: the driver's milliseconds per frame, over every frame whose
+// figures came back; or why there are none.
+void ReportPassTimes(const PassTimers& timers) {
+    if (!PassTimers::Available()) {
+        std::printf("benchmark: no per-pass times: the driver does not offer GL_ARB_timer_query\n");
+        return;
+    }
+    const PassTimes times = timers.WholeRun();
+    std::printf("benchmark: per pass (GL_ARB_timer_query, mean ms per frame over %d frames):", times.frames);
+    for (int p = 0; p < kTimedPassCount; ++p) {
+        std::printf("%s %s %.2f", p == 0 ? "" : ",", kTimedPassNames[p], times.ms[p]);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 FrameDriver::FrameDriver(const RunOptions& options, std::int64_t startedAt)
@@ -47,6 +62,8 @@ bool FrameDriver::Prepare(CMainFrame& frame) {
         }
         frame.m_showFps = m_shot.showFps;
         frame.m_showRenderTextures = m_shot.showTextures;
+        frame.m_showPassTimes = !m_shot.passTimes.empty();
+        frame.m_passTimesText = m_shot.passTimes;
         m_options.width = m_shot.width;
         m_options.height = m_shot.height;
         frame.m_targetAspect = m_shot.aspect;
@@ -87,6 +104,7 @@ bool FrameDriver::Prepare(CMainFrame& frame) {
         frame.m_cpuFrequency = kSimulatedTicksPerSecond;
         DriveTimeStampCounter(kSimulatedOrigin);
     }
+    if (m_options.benchmarkFrames > 0) frame.m_timePasses = true;  // for the per-pass report
     if (m_options.benchmarkFrames > 0 && frame.m_fullScreen) {
         frame.OnSysKeyDown(VK_RETURN, 1, KF_ALTDOWN);  // as Alt+Enter: into a window
     }
@@ -266,6 +284,7 @@ bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
     if (m_replay && m_options.benchmarkFrames > static_cast<int>(m_path.frames.size())) {
         std::printf("benchmark: the path %s ends after %zu frames\n", m_options.replayPath.c_str(), m_path.frames.size());
     }
+    ReportPassTimes(frame.m_passTimers);
     std::fflush(stdout);
     if (m_options.jsonPath.empty()) return true;
     report.seconds = total;
@@ -277,6 +296,13 @@ bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
     report.version = GLText(GL_VERSION);
     report.arguments = m_options.arguments;
     report.path = m_options.replayPath;
+    if (PassTimers::Available()) {
+        const PassTimes times = frame.m_passTimers.WholeRun();
+        NamedFigures passes;
+        for (int p = 0; p < kTimedPassCount; ++p) passes.emplace_back(kTimedPassNames[p], times.ms[p]);
+        passes.emplace_back("frames timed", times.frames);
+        report.passesMs = passes;
+    }
     std::string error;
     if (!WriteBenchmarkJson(m_options.jsonPath, report, error)) {
         std::fprintf(stderr, "waterroom: cannot write %s: %s\n", m_options.jsonPath.c_str(), error.c_str());

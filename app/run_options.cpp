@@ -197,7 +197,8 @@ const char* RunOptionsUsage() {
            "  --show-textures       show the render-texture previews (as the D key does); they show\n"
            "                        only with the frame-rate counter\n"
            "  --hide-fps            hide the frame-rate counter (as the Space key does)\n"
-           "  --benchmark N         render N frames as fast as possible, print frame times, exit\n"
+           "  --benchmark N         render N frames as fast as possible, print frame times and the\n"
+           "                        per-pass times (with GL_ARB_timer_query), exit\n"
            "  --json FILE           with --benchmark: also write every frame time, the percentiles,\n"
            "                        the driver, the size and the options to FILE as JSON\n"
            "  --capture-every K DIR with a capture: also write every K-th frame as DIR/frame-NNNNNN.png\n"
@@ -213,8 +214,13 @@ const char* RunOptionsUsage() {
            "                        (chosen by itself where the pointer cannot be warped)\n"
            "  --help                this text\n"
            "\n"
-           "F12 writes a screenshot waterroom-DATE-TIME.png into the working directory.\n"
-           "\n"
            "Captures and benchmarks render into a picture of their own, so the same options give the\n"
-           "same picture on any screen. Wrong options exit with status 2.\n";
+           "same picture on any screen. Wrong options exit with status 2.\n"
+           "\n"
+           "Keys: arrows move, Shift/Control down/up, Enter resets the camera, Space the frame-rate\n"
+           "counter, D the render-texture previews, T the per-pass times (with GL_ARB_timer_query),\n"
+           "F12 a screenshot waterroom-DATE-TIME.png in the working directory, Alt+Enter full screen\n"
+           "or window, Esc quits.\n"
+           "The water needs GL_ATI_fragment_shader or GL_ARB_fragment_program (the same picture);\n"
+           "MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader tries the second on Mesa.\n";
 }

@@ -149,6 +149,7 @@ PngText ShotText(const Shot& shot) {
     text.emplace_back("frame rates", rates);
     text.emplace_back("counter", shot.showFps ? "on" : "off");
     text.emplace_back("previews", shot.showTextures ? "on" : "off");
+    text.emplace_back("pass times", shot.passTimes.empty() ? "off" : shot.passTimes);
     text.emplace_back("size", std::to_string(shot.width) + "x" + std::to_string(shot.height));
     char aspect[40];
     std::snprintf(aspect, sizeof aspect, "%.17g", shot.aspect);
@@ -189,6 +190,12 @@ bool ParseShotText(const PngText& text, Shot& shot, std::string& error) {
     if (!ParseOnOff(value, shot.showFps)) return chunks.Bad("counter", value);
     if (!chunks.Get("previews", value)) return false;
     if (!ParseOnOff(value, shot.showTextures)) return chunks.Bad("previews", value);
+    // The per-pass line's text, or "off" (a shot from before the line existed has no chunk).
+    shot.passTimes.clear();
+    if (chunks.Get("pass times", value) && value != "off") {
+        if (value.size() > 200 || value.find('\n') != std::string::npos) return chunks.Bad("pass times", value);
+        shot.passTimes = value;
+    }
     if (!chunks.Get("size", value)) return false;
     {
         const std::size_t x = value.find('x');
@@ -252,6 +259,10 @@ Shot ShotOfFrame(const CMainFrame& frame, const FrameRecord& current, const Fram
     for (int i = 0; i < 8; ++i) shot.frameRates[i] = CMainFrame::s_fpsHistory.samples[i];
     shot.showFps = frame.m_showFps;
     shot.showTextures = frame.m_showRenderTextures;
+    // What the line drew this frame: the figures change only at the next frame's start.
+    if (frame.m_showPassTimes) {
+        shot.passTimes = frame.m_passTimesText.empty() ? PassTimesText(frame.m_passTimers.LastSecond()) : frame.m_passTimesText;
+    }
     const CMainFrame::FrameView view = frame.CurrentView();
     shot.width = view.width;
     shot.height = view.height;

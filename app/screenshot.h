@@ -18,6 +18,7 @@ struct Shot {
     float frameRates[8] = {};  // the overlay's samples after the frame, oldest first
     bool showFps = true;
     bool showTextures = false;
+    std::string passTimes;     // the per-pass line as shown (T); empty: not shown
     int width = 0;             // the picture's size and the projection's aspect ratio
     int height = 0;
     double aspect = 0.0;

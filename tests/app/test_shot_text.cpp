@@ -33,6 +33,7 @@ Shot Example() {
     shot.frameRates[0] = std::numeric_limits<float>::infinity();  // the first frame's sample
     shot.showFps = true;
     shot.showTextures = true;
+    shot.passTimes = "ms main 1.2 render textures 3.4 water 0.5 coronas 0.1 overlay 0.2";
     shot.width = 1280;
     shot.height = 960;
     shot.aspect = 1024.0 / 768.0;
@@ -77,6 +78,7 @@ TEST(ShotText, ComesBackExactly) {
     }
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(SameBits(back.frameRates[i], shot.frameRates[i])) << i;
     EXPECT_TRUE(back.showFps && back.showTextures);
+    EXPECT_EQ(back.passTimes, shot.passTimes);
     EXPECT_EQ(back.width, 1280);
     EXPECT_EQ(back.height, 960);
     EXPECT_EQ(back.aspect, shot.aspect);
@@ -106,7 +108,7 @@ TEST(ShotText, RefusesBadAndMissingValuesNamingThem) {
         {"animation time", "x"}, {"scene clock", "-5"}, {"scene clock", "12e3"},
         {"previous camera", nullptr}, {"previous time step ms", "abc"},
         {"frame rates", "1 2 3"}, {"frame rates", "1 2 3 4 5 6 7 nan"}, {"frame rates", "1 2 3 4 5 6 7 8 9"},
-        {"counter", "yes"}, {"previews", nullptr},
+        {"counter", "yes"}, {"previews", nullptr}, {"pass times", "ms\nmain"},
         {"size", "0x10"}, {"size", "99999x1"}, {"size", "640"}, {"size", "640x480x2"},
         {"aspect", "inf"}, {"aspect", "0"}, {"aspect", "1.3x"},
     };

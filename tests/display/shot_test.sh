@@ -11,9 +11,9 @@ win=$(window_named OpenGL)
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_until 30 grep -q '^waterroom: [0-9]* frames,' "$WORK/stderr" || fail "no frames"
 
-# Somewhere else than the start, turned, with the previews on; the shot is taken while the
+# Somewhere else than the start, turned, with the previews and the per-pass line on; the shot is taken while the
 # arrow is held, so the frame moves the camera itself.
-xdotool key d
+xdotool key d t
 xdotool mousemove_relative -- 30 -20
 xdotool keydown Up
 sleep 0.5
@@ -33,6 +33,7 @@ for key in camera keys 'time step ms' 'animation time' 'scene clock' frame 'prev
     grep -q "^    $key: " <<<"$props" || fail "the shot has no \"$key\" text: $(grep -A30 Properties <<<"$props")"
 done
 grep -q '^    previews: on$' <<<"$props" || fail "the shot does not say the previews are on"
+grep -q '^    pass times: ms ' <<<"$props" || fail "the shot does not hold the per-pass line"
 grep -q '^    keys: forward$' <<<"$props" || fail "the shot does not say the up arrow was held"
 grep -q '^    size: 1024x768$' <<<"$props" || fail "the shot's size is not 1024x768"
 grep -q '^    camera: 384 257 -383 ' <<<"$props" && fail "the shot's camera is the start view: nothing moved"
