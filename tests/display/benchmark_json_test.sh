@@ -21,6 +21,12 @@ check '.width == 320 and .height == 240'
 check '.arguments == ["--benchmark", "30", "--size", "320x240", "--json", "'"$json"'", "--replay", "'"$WORK/short.path"'"]'
 check '.path == "'"$WORK/short.path"'"'
 check 'has("passes_ms") and has("rasteriser")'
+# The per-pass breakdown is there exactly when the benchmark printed one (GL_ARB_timer_query).
+if grep -q '^benchmark: per pass' "$WORK/stdout"; then
+    check '.passes_ms | (.main >= 0) and (.textures >= 0) and (.water >= 0) and (.coronas >= 0) and (.overlay >= 0) and (."frames timed" > 0)'
+else
+    check '.passes_ms == null'
+fi
 # The printed median is the report's.
 median=$(jq -r '.median_ms * 100 | round / 100' "$json")
 grep -q "median $(printf '%.2f' "$median") ms" "$WORK/stdout" || fail "printed: $(cat "$WORK/stdout"); JSON median $median"
