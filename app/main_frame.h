@@ -132,6 +132,12 @@ public:
 
     // The projection's aspect ratio for the off-screen target; 0: its width over its height.
     double m_targetAspect = 0.0;
+    // The frame's place in the off-screen target (a shot of a letterboxed screen drawn again at
+    // the screen's size, so the viewport is the one the window had); width 0: the whole target.
+    int m_targetViewX = 0;
+    int m_targetViewY = 0;
+    int m_targetViewWidth = 0;
+    int m_targetViewHeight = 0;
     // Mouse look by relative motion (the pointer cannot be warped, or it was asked for).
     bool m_relativeMouse = false;
     // F12 was pressed: the next frame is written as a screenshot.

@@ -64,9 +64,14 @@ bool FrameDriver::Prepare(CMainFrame& frame) {
         frame.m_showRenderTextures = m_shot.showTextures;
         frame.m_showPassTimes = !m_shot.passTimes.empty();
         frame.m_passTimesText = m_shot.passTimes;
-        m_options.width = m_shot.width;
-        m_options.height = m_shot.height;
+        // The drawable the shot's picture was a part of, with the picture where it was in it.
+        m_options.width = m_shot.windowWidth;
+        m_options.height = m_shot.windowHeight;
         frame.m_targetAspect = m_shot.aspect;
+        frame.m_targetViewX = m_shot.viewX;
+        frame.m_targetViewY = m_shot.viewY;
+        frame.m_targetViewWidth = m_shot.width;
+        frame.m_targetViewHeight = m_shot.height;
         if (!m_shot.renderer.empty() && m_shot.renderer != GLText(GL_RENDERER)) {
             std::fprintf(stderr, "waterroom: the shot was drawn by \"%s\", this is \"%s\": pixels may differ\n",
                          m_shot.renderer.c_str(), GLText(GL_RENDERER));

@@ -49,6 +49,19 @@ bool ParseWhole(const std::string& text, long long minimum, long long maximum, l
     return errno == 0 && *end == '\0' && value >= minimum && value <= maximum;
 }
 
+// "WxH", each side 1 to 8192.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    long long w = 0;
+    long long h = 0;
+    if (x == std::string::npos || !ParseWhole(text.substr(0, x), 1, 8192, w) || !ParseWhole(text.substr(x + 1), 1, 8192, h)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool ParseOnOff(const std::string& text, bool& value) {
     if (text != "on" && text != "off") return false;
     value = text == "on";
@@ -151,6 +164,8 @@ PngText ShotText(const Shot& shot) {
     text.emplace_back("previews", shot.showTextures ? "on" : "off");
     text.emplace_back("pass times", shot.passTimes.empty() ? "off" : shot.passTimes);
     text.emplace_back("size", std::to_string(shot.width) + "x" + std::to_string(shot.height));
+    text.emplace_back("window size", std::to_string(shot.windowWidth) + "x" + std::to_string(shot.windowHeight));
+    text.emplace_back("view offset", std::to_string(shot.viewX) + " " + std::to_string(shot.viewY));
     char aspect[40];
     std::snprintf(aspect, sizeof aspect, "%.17g", shot.aspect);
     text.emplace_back("aspect", aspect);
@@ -197,16 +212,30 @@ bool ParseShotText(const PngText& text, Shot& shot, std::string& error) {
         shot.passTimes = value;
     }
     if (!chunks.Get("size", value)) return false;
-    {
-        const std::size_t x = value.find('x');
-        long long w = 0;
-        long long h = 0;
-        if (x == std::string::npos || !ParseWhole(value.substr(0, x), 1, 8192, w) ||
-            !ParseWhole(value.substr(x + 1), 1, 8192, h)) {
-            return chunks.Bad("size", value);
+    if (!ParseSize(value, shot.width, shot.height)) return chunks.Bad("size", value);
+    // The drawable around the picture and the picture's place in it: the window's own viewport is
+    // drawn again, whose rounding at the edges of surfaces differs from a picture of its own.
+    // Without them the picture was the whole drawable.
+    shot.windowWidth = shot.width;
+    shot.windowHeight = shot.height;
+    shot.viewX = 0;
+    shot.viewY = 0;
+    if (chunks.Get("window size", value) && !ParseSize(value, shot.windowWidth, shot.windowHeight)) {
+        return chunks.Bad("window size", value);
+    }
+    if (chunks.Get("view offset", value)) {
+        const std::size_t space = value.find(' ');
+        long long x = 0;
+        long long y = 0;
+        if (space == std::string::npos || !ParseWhole(value.substr(0, space), 0, 8191, x) ||
+            !ParseWhole(value.substr(space + 1), 0, 8191, y) || x + shot.width > shot.windowWidth ||
+            y + shot.height > shot.windowHeight) {
+            return chunks.Bad("view offset", value);
         }
-        shot.width = static_cast<int>(w);
-        shot.height = static_cast<int>(h);
+        shot.viewX = static_cast<int>(x);
+        shot.viewY = static_cast<int>(y);
+    } else if (shot.windowWidth < shot.width || shot.windowHeight < shot.height) {
+        return chunks.Bad("window size", std::to_string(shot.windowWidth) + "x" + std::to_string(shot.windowHeight));
     }
     if (!chunks.Get("aspect", value)) return false;
     {
@@ -267,6 +296,20 @@ Shot ShotOfFrame(const CMainFrame& frame, const FrameRecord& current, const Fram
     shot.width = view.width;
     shot.height = view.height;
     shot.aspect = view.aspect;
+    RECT client{};
+    if (frame.m_targetWidth > 0 && frame.m_targetHeight > 0) {
+        shot.windowWidth = frame.m_targetWidth;
+        shot.windowHeight = frame.m_targetHeight;
+    } else if (frame.m_hWnd && GetClientRect(frame.m_hWnd, &client) && client.right >= view.x + view.width &&
+               client.bottom >= view.y + view.height) {
+        shot.windowWidth = client.right;
+        shot.windowHeight = client.bottom;
+    } else {
+        shot.windowWidth = view.x + view.width;
+        shot.windowHeight = view.y + view.height;
+    }
+    shot.viewX = view.x;
+    shot.viewY = view.y;
     shot.renderer = GLText(GL_RENDERER);
     shot.vendor = GLText(GL_VENDOR);
     shot.version = GLText(GL_VERSION);

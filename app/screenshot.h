@@ -22,6 +22,10 @@ struct Shot {
     int width = 0;             // the picture's size and the projection's aspect ratio
     int height = 0;
     double aspect = 0.0;
+    int windowWidth = 0;       // the drawable the picture was a part of (a letterboxed screen)
+    int windowHeight = 0;
+    int viewX = 0;             // the picture's corner in it, from the bottom left
+    int viewY = 0;
     std::string renderer;      // GL_RENDERER, GL_VENDOR, GL_VERSION of the driver that drew it
     std::string vendor;
     std::string version;

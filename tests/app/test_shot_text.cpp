@@ -37,6 +37,9 @@ Shot Example() {
     shot.width = 1280;
     shot.height = 960;
     shot.aspect = 1024.0 / 768.0;
+    shot.windowWidth = 1280;  // letterboxed on a 1280 x 1024 screen
+    shot.windowHeight = 1024;
+    shot.viewY = 32;
     shot.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
     return shot;
 }
@@ -82,7 +85,17 @@ TEST(ShotText, ComesBackExactly) {
     EXPECT_EQ(back.width, 1280);
     EXPECT_EQ(back.height, 960);
     EXPECT_EQ(back.aspect, shot.aspect);
+    EXPECT_EQ(back.windowWidth, 1280);
+    EXPECT_EQ(back.windowHeight, 1024);
+    EXPECT_EQ(back.viewX, 0);
+    EXPECT_EQ(back.viewY, 32);
     EXPECT_EQ(back.renderer, shot.renderer);
+
+    // Without the drawable's size and the picture's place in it, the picture was all of it.
+    ASSERT_TRUE(ParseShotText(Without(Without(ShotText(shot), "window size"), "view offset"), back, error)) << error;
+    EXPECT_EQ(back.windowWidth, 1280);
+    EXPECT_EQ(back.windowHeight, 960);
+    EXPECT_EQ(back.viewY, 0);
 
     // The first frame has no frame before it: nothing "previous" is written or needed.
     Shot first = Example();
@@ -111,6 +124,8 @@ TEST(ShotText, RefusesBadAndMissingValuesNamingThem) {
         {"counter", "yes"}, {"previews", nullptr}, {"pass times", "ms\nmain"},
         {"size", "0x10"}, {"size", "99999x1"}, {"size", "640"}, {"size", "640x480x2"},
         {"aspect", "inf"}, {"aspect", "0"}, {"aspect", "1.3x"},
+        {"window size", "1280"}, {"view offset", "0 65"}, {"view offset", "1 32"}, {"view offset", "0"},
+        {"view offset", "-1 0"},
     };
     for (const Case& c : cases) {
         const PngText text = c.value ? With(good, c.keyword, c.value) : Without(good, c.keyword);

@@ -32,7 +32,7 @@ for view in "${VIEWS[@]}"; do
 done
 
 # The same options give the same picture.
-(cd "$WORK" && "$PROGRAM" --capture "$WORK/again.png" --frames 3 --show-textures 2>/dev/null) || fail "second capture failed"
+(cd "$WORK" && "$PROGRAM" --capture "$WORK/again.png" --frames 3 --show-textures 2>"$WORK/stderr") || fail "second capture failed"
 [ "$(compare -metric AE "$WORK/again.png" "$WORK/previews.png" null: 2>&1 || true)" = "0" ] || fail "two captures differ"
 
 # The capture draws into a picture of its own: under a window manager on a 1280 x 1024 screen
