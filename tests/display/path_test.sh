@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Recorded paths: the demo records a flight driven with xdotool (keys held, mouse motion);
 # replaying it twice gives the same capture and the same final camera, and a replay alone, with a
-# capture sequence and with a benchmark ends at that camera too. Bad paths are refused.
+# capture sequence and with a benchmark ends at that camera too; cut short, it ends where the
+# demo showed the camera at that frame. On a desktop: 1280 x 1024 with a window manager. Bad
+# paths are refused.
 . "$(dirname "$0")/common.sh"
 
-start_xvfb 1024x768x24 || fail "no Xvfb"
+start_xvfb 1280x1024x24 || fail "no Xvfb"
+start_openbox || fail "no window manager"
 (cd "$WORK" && exec env WATERROOM_FRAME_LOG=1 "$PROGRAM" --record "$WORK/flight.path" 2>"$WORK/stderr" >"$WORK/stdout") &
 APP_PID=$!
 wait_until 30 has_window_named OpenGL || fail "no window"
@@ -26,6 +29,8 @@ sleep 0.5
 xdotool key Escape
 wait_for_exit 30
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after Esc"
+logged="$(last_state)"
+n=$(frames_logged)
 
 head -n 1 "$path" | grep -qx 'waterroom path 1' || fail "no header: $(head -n 1 "$path")"
 grep -q '^start 384 257 -383 30 -48$' "$path" || fail "no start line: $(sed -n 3p "$path")"
@@ -43,6 +48,13 @@ final=$(grep '^replay: ' "$WORK/replay1.out")
 [ "$final" = "$(grep '^replay: ' "$WORK/replay2.out")" ] || fail "two replays end at different cameras"
 [[ "$final" == *"camera 384 257 -383, pitch 30, yaw -48" ]] && fail "the replay did not move: $final"
 grep -q "^    camera: " <(identify -verbose "$WORK/replay1.png") || fail "the replay's capture has no camera text"
+# The replay flies the recorded flight: cut after the frame of the demo's last progress line, it
+# ends at the camera that line showed.
+awk -v n="$n" '/^[0-9]/ { if (++f > n) next } { print }' "$path" >"$WORK/cut.path"
+(cd "$WORK" && "$PROGRAM" --replay "$WORK/cut.path" --capture "$WORK/cut.png" >"$WORK/cut.out" 2>"$WORK/stderr") || fail "replay of the cut path failed"
+read -r x y z pitch yaw < <(sed -E 's/^replay: [0-9]+ frames, camera ([^ ]+) ([^ ]+) ([^,]+), pitch ([^,]+), yaw (.+)$/\1 \2 \3 \4 \5/' "$WORK/cut.out")
+expected="$n frames, camera $(printf '%.1f %.1f %.1f, pitch %.1f, yaw %.1f' "$x" "$y" "$z" "$pitch" "$yaw")"
+[[ "$logged" == "waterroom: $expected,"* ]] || fail "the demo showed \"$logged\"; its replay to frame $n: \"$expected\""
 
 # A sequence of every 3rd frame, alone in the window, and as a benchmark: the same end.
 mkdir "$WORK/seq"
