@@ -24,7 +24,8 @@ struct BenchmarkReport {
     std::string path;                    // the replayed path, if any
     // Milliseconds per pass ("main", "render textures", ...), when timer queries ran.
     std::optional<NamedFigures> passesMs;
-    // The rasteriser threads' figures ("busy ms per frame", "efficiency", ...), when measured.
+    // The rasteriser threads' figures ("threads", "busy ms per frame", "busy share"), when
+    // measured (rasteriser_load.h).
     std::optional<NamedFigures> rasteriser;
 };
 

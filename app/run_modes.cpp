@@ -250,6 +250,7 @@ void FrameDriver::StepFromShot(CMainFrame& frame) {
 void FrameDriver::StepBenchmark(CMainFrame& frame) {
     const int frames = BenchmarkFrames();
     if (m_frame > frames) return;
+    if (m_starts.empty()) m_rasteriserAtStart = SampleRasteriserThreads();
     m_starts.push_back(PerformanceCounter());
     if (m_frame == frames) {  // the stamp that ends the last frame
         const bool reported = ReportBenchmark(frame);
@@ -307,6 +308,17 @@ bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
         for (int p = 0; p < kTimedPassCount; ++p) passes.emplace_back(kTimedPassNames[p], times.ms[p]);
         passes.emplace_back("frames timed", times.frames);
         report.passesMs = passes;
+    }
+    // The rasteriser threads' CPU time over the run (clock ticks of 10 ms or so: a short run
+    // reads coarsely): per frame, and as a share of their wall time.
+    const std::optional<RasteriserSample> atEnd = SampleRasteriserThreads();
+    if (m_rasteriserAtStart && atEnd && !ms.empty() && total > 0.0) {
+        const double busy = std::max(0.0, atEnd->cpuSeconds - m_rasteriserAtStart->cpuSeconds);
+        report.rasteriser = NamedFigures{
+            {"threads", atEnd->threads},
+            {"busy ms per frame", busy * 1000.0 / static_cast<double>(ms.size())},
+            {"busy share", busy / (atEnd->threads * total)},
+        };
     }
     std::string error;
     if (!WriteBenchmarkJson(m_options.jsonPath, report, error)) {

@@ -28,11 +28,13 @@ for report in "${reports[@]}"; do
     jq -e '.frame_ms | type == "array" and length > 0' "$report" >/dev/null 2>&1 ||
         { echo "plot-benchmark: $report is not a benchmark report (no frame_ms)" >&2; exit 1; }
     jq -r '.frame_ms | to_entries[] | "\(.key + 1) \(.value)"' "$report" >"$work/times$i"
-    label="$(jq -r 'def r: . * 100 | round / 100; "\(.renderer) \(.width)x\(.height): median \(.median_ms | r) ms, p95 \(.p95_ms | r), p99 \(.p99_ms | r)"' "$report" | tr -d '"')"
+    # The file's name first: two builds on one driver have the same strings otherwise.
+    label="$(basename "$report"): $(jq -r 'def r: . * 100 | round / 100; "\(.renderer) \(.width)x\(.height): median \(.median_ms | r) ms, p95 \(.p95_ms | r), p99 \(.p99_ms | r)"' "$report" | tr -d '"')"
     high="$(jq -r '.p99_ms * 1.5' "$report")"
     top="$(awk -v a="$top" -v b="$high" 'BEGIN { print (b > a) ? b : a }')"
     lines+=("'$work/times$i' using 1:2 with lines lw 1 title \"$label\"")
-    bars+=("'$work/times$i' using (bin(\$2)):(1.0) smooth frequency with steps lw 2 title \"$label\"")
+    # Bars, not steps: a step line would draw the empty bins up to an outlier as full ones.
+    bars+=("'$work/times$i' using (bin(\$2)):(1.0) smooth frequency with boxes lw 2 title \"$label\"")
     title="$(jq -r '"\(.frames) frames\(if .path then ", path " + .path else "" end)"' "$report")"
 done
 width=$(awk -v t="$top" 'BEGIN { w = t / 60; print (w > 0.01) ? w : 0.01 }')
@@ -53,6 +55,8 @@ width=$(awk -v t="$top" 'BEGIN { w = t / 60; print (w > 0.01) ? w : 0.01 }')
     echo "set ylabel 'frames'"
     echo "set xrange [0:$top]"
     echo "set yrange [0:*]"
+    echo "set boxwidth $width absolute"
+    echo "set style fill empty border"
     echo "plot $(IFS=,; echo "${bars[*]}")"
     echo "unset multiplot"
 } >"$work/plot.gp"

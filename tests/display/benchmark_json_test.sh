@@ -20,7 +20,9 @@ check '(.renderer | test("llvmpipe")) and (.vendor | length > 0) and (.version |
 check '.width == 320 and .height == 240'
 check '.arguments == ["--benchmark", "30", "--size", "320x240", "--json", "'"$json"'", "--replay", "'"$WORK/short.path"'"]'
 check '.path == "'"$WORK/short.path"'"'
-check 'has("passes_ms") and has("rasteriser")'
+check 'has("passes_ms")'
+# llvmpipe draws on its own threads: their number and how busy they were.
+check '.rasteriser | (.threads >= 1) and (."busy ms per frame" >= 0) and (."busy share" >= 0) and (."busy share" <= 1.1)'
 # The per-pass breakdown is there exactly when the benchmark printed one (GL_ARB_timer_query).
 if grep -q '^benchmark: per pass' "$WORK/stdout"; then
     check '.passes_ms | (.main >= 0) and (.textures >= 0) and (.water >= 0) and (.coronas >= 0) and (.overlay >= 0) and (."frames timed" > 0)'
