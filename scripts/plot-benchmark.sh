@@ -49,6 +49,7 @@ width=$(awk -v t="$top" 'BEGIN { w = t / 60; print (w > 0.01) ? w : 0.01 }')
     echo "set ylabel 'frame time (ms)'"
     echo "set yrange [0:$top]"
     echo "set xrange [1:*]"
+    echo "set autoscale xfixmax"
     echo "plot $(IFS=,; echo "${lines[*]}")"
     echo "bin(x) = $width * floor(x / $width) + $width / 2"
     echo "set xlabel 'frame time (ms)'"
