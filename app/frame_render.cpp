@@ -69,7 +69,9 @@ void CMainFrame::DrawOverlay(float dt) {
 }
 
 void CMainFrame::DrawPassTimes() {
-    scene::DrawPassTimesLine(*m_renderer, m_fontTexture, PassTimesText(m_passTimers.LastSecond()));
+    // A frame drawn again from a shot shows the line the shot holds.
+    const std::string text = m_passTimesText.empty() ? PassTimesText(m_passTimers.LastSecond()) : m_passTimesText;
+    scene::DrawPassTimesLine(*m_renderer, m_fontTexture, text);
 }
 
 BOOL CMainFrame::RenderFrame() {

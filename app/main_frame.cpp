@@ -43,6 +43,13 @@ LRESULT MouseMessage(CWnd& w, const MSG& m) {
     return 0;
 }
 
+// Relative mouse motion: the signed x and y steps in lParam.
+template <void (CMainFrame::*Handler)(int, int)>
+LRESULT RelativeMouseMessage(CWnd& w, const MSG& m) {
+    (FrameOf(w).*Handler)(GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam));
+    return 0;
+}
+
 template <void (CMainFrame::*Handler)(CWnd*)>
 LRESULT FocusMessage(CWnd& w, const MSG&) {
     (FrameOf(w).*Handler)(nullptr);
@@ -110,7 +117,8 @@ bool CheckRequiredExtensions(std::string& boxText) {
 CMainFrame::CMainFrame() {
     // The display mode is switched before the window exists.
     SetDisplayMode(m_width, m_height, m_bitsPerPixel, m_refreshRate);
-    SetCursorPos(m_centerX, m_centerY);
+    // Where the pointer cannot be warped, mouse look takes relative motion (from OnCreate on).
+    if (!SetCursorPos(m_centerX, m_centerY)) m_relativeMouse = true;
     m_windowRect = RECT{0, 0, m_width, m_height};
     Create(nullptr, "OpenGL", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, m_windowRect);
 }
@@ -156,6 +164,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 
     const bool haveContext = CreateGLContext();
     ShowCursor(FALSE);
+    if (m_relativeMouse) SetRelativeMouseMode(TRUE);
     if (!haveContext) {
         FailStartup("No OpenGL rendering context could be made for the window.\n\nThis application will now exit.",
                     "OpenGL error");
@@ -211,6 +220,7 @@ const MessageMap* CMainFrame::GetMessageMap() const {
         {WM_LBUTTONDOWN, MouseMessage<&CMainFrame::OnLButtonDown>},
         {WM_LBUTTONUP, MouseMessage<&CMainFrame::OnLButtonUp>},
         {WM_MOUSEMOVE, MouseMessage<&CMainFrame::OnMouseMove>},
+        {WM_INPUT, RelativeMouseMessage<&CMainFrame::OnRelativeMouseMove>},
         {WM_KILLFOCUS, FocusMessage<&CMainFrame::OnKillFocus>},
     };
     static const MessageMap map = {CFrameWnd::GetThisMessageMap(), entries, std::size(entries)};
