@@ -45,6 +45,17 @@ struct PbufferHandle {
     DeviceContext dc;
     bool dcTaken = false;  // between wglGetPbufferDCARB and wglReleasePbufferDCARB
     RenderingContext* context = nullptr;  // the one context made on its DC
+
+    // Times its context was made current: anything drawn into it happens in between.
+    unsigned drawings = 0;
+    // The texture the last wglBindTexImageARB filled, so that binding it again before the
+    // pbuffer is drawn into again costs neither a copy nor a rebuild of its mipmap levels.
+    struct Copy {
+        int shareGroup = 0;  // 0: none yet
+        GLuint texture = 0;
+        unsigned drawings = 0;
+        bool mipmaps = false;  // its levels were built from that image
+    } lastCopy;
 };
 
 struct RenderingContext {

@@ -4,8 +4,9 @@
 // bound for its whole life: an RGBA8 colour texture (a cube map for cube-map pbuffers, attached
 // at the face chosen with WGL_CUBE_MAP_FACE_ARB) and a 24-bit depth renderbuffer.
 //
-// wglBindTexImageARB, in a context sharing with the pbuffer's: copy the colour image into the
-// texture bound on the active unit through a read framebuffer of that context
+// wglBindTexImageARB, in a context sharing with the pbuffer's: unless that texture already holds
+// the image (it was filled by the last bind and the pbuffer's context has not been current
+// since), copy the colour image into the texture bound on the active unit through a read framebuffer of that context
 // (glCopyTexImage2D defines level 0 and fires GL_GENERATE_MIPMAP_SGIS when set), then build the
 // mipmap levels if the pbuffer was made with WGL_MIPMAP_TEXTURE_ARB, the texture's filter needs
 // them and nothing else makes them. glCopyImageSubData is avoided: it fails on mipmap-incomplete
@@ -13,7 +14,9 @@
 // scale and bias, which callers leave at their defaults.
 //
 // Limits: one context per pbuffer; mipmap level 0 only is rendered; the contents are never
-// lost (WGL_PBUFFER_LOST_ARB stays 0).
+// lost (WGL_PBUFFER_LOST_ARB stays 0). A texture changed through GL between two binds of a
+// pbuffer not drawn into in between keeps that change (WGL leaves a released texture's contents
+// undefined; the renderer never writes to it).
 #include <memory>
 #include <vector>
 
@@ -122,6 +125,32 @@ bool CopyImage(const sdl2::FramebufferFunctions& fb, const PbufferHandle* pb,
     // Detach, so that the read framebuffer holds no reference to the pbuffer's image.
     fb.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     return ok;
+}
+
+GLuint BoundTexture(GLenum target) {
+    GLint name = 0;
+    glGetIntegerv(target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D,
+                  &name);
+    return static_cast<GLuint>(name);
+}
+
+// True when `texture` got the pbuffer's image at the last bind, in the same share group, the
+// pbuffer has not been drawn into since, and the texture still has a level 0 of the pbuffer's
+// size (a texture deleted and made anew under the same name has none) and the levels now
+// wanted. Then the texture already shows the pbuffer and the bind has nothing to do.
+bool HoldsLatestImage(const PbufferHandle* pb, int shareGroup, GLuint texture, GLenum target,
+                      bool wantMipmaps) {
+    const PbufferHandle::Copy& last = pb->lastCopy;
+    if (last.shareGroup != shareGroup || last.texture != texture || last.drawings != pb->drawings ||
+        (wantMipmaps && !last.mipmaps)) {
+        return false;
+    }
+    const GLenum image = target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : GL_TEXTURE_2D;
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_HEIGHT, &height);
+    return width == pb->width && height == pb->height;
 }
 
 }  // namespace
@@ -300,6 +329,9 @@ BOOL WglBindTexImage(HPBUFFERARB pbuffer, int buffer) {
     glGetTexParameteriv(target, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(target, GL_GENERATE_MIPMAP_SGIS, &autoMipmap);
     const bool wantMipmaps = pb->mipmap && NeedsMipmaps(minFilter);
+    const GLuint texture = BoundTexture(target);
+    if (HoldsLatestImage(pb, current->shareGroup, texture, target, wantMipmaps)) return TRUE;
+    pb->lastCopy = PbufferHandle::Copy{};
     // Automatic generation would run once per face of a cube map: build the levels once after.
     const bool buildAfter = wantMipmaps && (!autoMipmap || target == GL_TEXTURE_CUBE_MAP);
     if (buildAfter && autoMipmap) glTexParameteri(target, GL_GENERATE_MIPMAP_SGIS, GL_FALSE);
@@ -313,6 +345,12 @@ BOOL WglBindTexImage(HPBUFFERARB pbuffer, int buffer) {
 
     if (buildAfter && autoMipmap) glTexParameteri(target, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
     if (copied && buildAfter) fb->GenerateMipmap(target);
+    if (copied) {
+        pb->lastCopy.shareGroup = current->shareGroup;
+        pb->lastCopy.texture = texture;
+        pb->lastCopy.drawings = pb->drawings;
+        pb->lastCopy.mipmaps = wantMipmaps;
+    }
     return copied ? TRUE : FALSE;
 }
 

@@ -67,6 +67,7 @@ bool HasLayerObjects(const RenderingContext* c) {
 // Prepares a pbuffer context that has just been made current.
 bool PreparePbufferContext(RenderingContext* c) {
     if (!c->pbuffer) return true;
+    ++c->pbuffer->drawings;
     if (!c->surfaceReady) return sdl2::CreatePbufferSurface(c);
     if (c->attachedFace != c->pbuffer->face) sdl2::AttachPbufferFace(c);
     return true;

@@ -3,6 +3,7 @@
 // exactly as the application's render textures use it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/platform/wgl_test_support.h"
@@ -154,6 +155,90 @@ INSTANTIATE_TEST_SUITE_P(AutoMipmap, SdlBindTexImageTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "SgisOn" : "SgisOff";
                          });
+
+// A bind copies the pbuffer's image only when the texture may not hold it yet. The texture is
+// marked between binds: a copy overwrites the mark, a skipped one leaves it.
+TEST_F(SdlPbufferTest, BindCopiesOnlyWhatTheTextureDoesNotHoldYet) {
+    ASSERT_TRUE(rt.Create(wgl, 16, 16, false));
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, 1);
+
+    const GLubyte mark[4] = {1, 2, 3, 4};
+    // Level 0's first texel and the 1 x 1 level of rt.name, as RGBA.
+    const auto texels = [&] {
+        glBindTexture(GL_TEXTURE_2D, rt.name);
+        std::vector<GLubyte> both = TexelsOf(GL_TEXTURE_2D, 0);
+        both.resize(4);
+        const std::vector<GLubyte> smallest = TexelsOf(GL_TEXTURE_2D, 4);
+        both.insert(both.end(), smallest.begin(), smallest.end());
+        return both;
+    };
+    const auto draw = [&](const GLubyte colour[3]) {
+        ASSERT_TRUE(rt.MakeCurrent());
+        DrawSplit(colour, colour);
+        ASSERT_TRUE(rt.RestoreCurrent());
+    };
+    const auto bind = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+        ASSERT_TRUE(wgl.releaseTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    };
+    const std::vector<GLubyte> marked = {1, 2, 3, 4, 1, 2, 3, 4};
+    const std::vector<GLubyte> red = {255, 0, 0, 255, 255, 0, 0, 255};
+    const std::vector<GLubyte> green = {0, 255, 0, 255, 0, 255, 0, 255};
+    const struct {
+        const char* name;
+        std::function<void()> between;  // after the mark, before binding rt.name again
+        std::vector<GLubyte> expected;
+    } cases[] = {
+        {"nothing drawn since", [] {}, marked},
+        {"drawn again", [&] { draw(kGreen); }, green},
+        {"another texture took the image", [&] { bind(other); }, red},
+        {"level 0 made anew at another size",
+         [&] {
+             glBindTexture(GL_TEXTURE_2D, rt.name);
+             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+         },
+         red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(kRed);
+        bind(rt.name);
+        ASSERT_EQ(texels(), red);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, mark);
+        glTexSubImage2D(GL_TEXTURE_2D, 4, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, mark);
+        ASSERT_EQ(texels(), marked);
+        c.between();
+        bind(rt.name);
+        EXPECT_EQ(texels(), c.expected);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &other);
+}
+
+// A texture filled without mipmaps (its filter needed none) gets them at a later bind that
+// needs them, although the pbuffer was not drawn into in between.
+TEST_F(SdlPbufferTest, BindBuildsMipmapsAFilterNowNeeds) {
+    ASSERT_TRUE(rt.Create(wgl, 16, 16, false, false));
+    ASSERT_TRUE(rt.MakeCurrent());
+    DrawSplit(kBlue, kBlue);
+    ASSERT_TRUE(rt.RestoreCurrent());
+    glBindTexture(GL_TEXTURE_2D, rt.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    EXPECT_TRUE(TexelsOf(GL_TEXTURE_2D, 4).empty()) << "levels made that nothing needed";
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    const std::vector<GLubyte> smallest = TexelsOf(GL_TEXTURE_2D, 4);
+    ASSERT_EQ(smallest.size(), 4u);
+    ExpectNear(smallest.data(), 0, 0, 255, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
 
 TEST_F(SdlPbufferTest, CubeMapFacesGoWhereTheFaceAttributeSays) {
     ASSERT_TRUE(rt.Create(wgl, 16, 16, true));
