@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/main_frame.h"
+#include "app/rasteriser_time.h"
 #include "image/image.h"
 #include "image/write_png.h"
 
@@ -90,6 +91,7 @@ void FrameDriver::StepCapture(CMainFrame& frame) {
 void FrameDriver::StepBenchmark(CMainFrame& frame) {
     if (m_frame > m_options.benchmarkFrames) return;
     m_starts.push_back(PerformanceCounter());
+    if (m_frame == 0) m_rasteriserAtStart = SampleRasteriserThreads();
     if (m_frame == m_options.benchmarkFrames) {  // the stamp that ends the last frame
         ReportBenchmark(frame);
         ++m_frame;
@@ -114,5 +116,6 @@ void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
                 "%.1f frames per second; start-up to the first frame %.0f ms\n",
                 ms.size(), frame.m_width, frame.m_height, Percentile(ms, 0.5), Percentile(ms, 0.95),
                 Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
+    std::printf("%s\n", RasteriserReport(m_rasteriserAtStart, SampleRasteriserThreads(), ms.size(), total).c_str());
     std::fflush(stdout);
 }

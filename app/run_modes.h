@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/rasteriser_time.h"
 #include "app/run_options.h"
 
 class CMainFrame;
@@ -35,4 +36,5 @@ private:
     std::int64_t m_startedAt;
     int m_frame = 0;                       // frames rendered so far
     std::vector<std::int64_t> m_starts;    // performance counter at each benchmark frame's start
+    RasteriserSample m_rasteriserAtStart;  // the driver's threads at the first frame's start
 };
