@@ -18,6 +18,7 @@
 #include "scene/light.h"
 #include "scene/quad.h"
 #include "scene/scene.h"
+#include "scene/water_grid.h"
 
 class Renderer;
 
@@ -89,6 +90,7 @@ public:
     int m_coronaTexture = -1;
     Light m_lights[2] = {};
     GrowArray<Quad> m_quads;
+    WaterGrid m_waterGrid;  // the water's vertex arrays
     Renderer* m_renderer = nullptr;
     int m_lightVolume = -1;
     int m_refractionTexture = -1;

@@ -88,22 +88,8 @@ void CMainFrame::DrawWater() {
     m_renderer->texture[2] = m_waveTexture;
     m_renderer->Apply();
 
-    constexpr int kCell = 32;
-    constexpr float kWaveScale = 0.0009765625f;  // 1/1024: the wave map once over the pool
-    for (int z = -512; z < 512; z += kCell) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int x = -512; x <= 512; x += kCell) {
-            for (int w : {z, z + kCell}) {
-                const float fx = static_cast<float>(x);
-                const float fw = static_cast<float>(w);
-                MultiTexCoord2f(GL_TEXTURE2_ARB, (fx + 512.0f) * kWaveScale, (fw + 512.0f) * kWaveScale);
-                const float c = FresnelWeight(m_cameraPos, fx, fw);
-                glColor4f(c, c, c, c);
-                glVertex3f(fx, 0.0f, fw);
-            }
-        }
-        glEnd();
-    }
+    m_waterGrid.SetCamera(m_cameraPos);
+    m_waterGrid.Draw();
 }
 
 void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {

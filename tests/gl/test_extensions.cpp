@@ -293,14 +293,14 @@ TEST_F(Extensions, FoundExtensionKeepsItsFlagWhenAnEntryPointIsMissing) {
 
 // --- The table as a whole --------------------------------------------------------------------
 
-TEST_F(Extensions, TableHas40Flags173PointersAnd174Names) {
+TEST_F(Extensions, TableHas40Flags174PointersAnd175Names) {
     EXPECT_EQ(kExtensionFlagCount, 40);
     EXPECT_EQ(ExtensionFlags().size(), 40u);
-    EXPECT_EQ(kExtensionPointerCount, 173);
-    EXPECT_EQ(ExtensionEntryPoints().size(), 173u);
+    EXPECT_EQ(kExtensionPointerCount, 174);
+    EXPECT_EQ(ExtensionEntryPoints().size(), 174u);
     const std::vector<const char*> names = ExtensionEntryPointNames();
-    EXPECT_EQ(names.size(), 174u);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 174u) << "a name twice";
+    EXPECT_EQ(names.size(), 175u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 175u) << "a name twice";
 }
 
 TEST_F(Extensions, NothingIsSetBeforeInitNorAfterReset) {
@@ -378,7 +378,7 @@ TEST_F(Extensions, MesaLlvmpipeHasWhatTheProgramNeeds) {
     EXPECT_TRUE(ext::has_GL_ARB_texture_compression);
     EXPECT_TRUE(ext::has_GL_EXT_texture_compression_s3tc);
     for (const char* name :
-         {"glActiveTextureARB", "glMultiTexCoord2fARB", "glMultiTexCoord3fARB", "glTexImage3DEXT",
+         {"glActiveTextureARB", "glClientActiveTextureARB", "glMultiTexCoord2fARB", "glMultiTexCoord3fARB", "glTexImage3DEXT",
           "glCompressedTexImage2DARB", "glBlendFuncSeparateEXT", "glBlendEquationEXT",
           "glGenFragmentShadersATI", "glSetFragmentShaderConstantATI", "wglChoosePixelFormatARB",
           "wglCreatePbufferARB", "wglBindTexImageARB", "wglSetPbufferAttribARB"}) {
