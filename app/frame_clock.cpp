@@ -53,13 +53,18 @@ FrameStep FrameClock::Step(std::int64_t ticksPerSecond) {
         previous = now;
         m_firstFrame = false;
     }
-    const std::uint64_t elapsed = now - previous;
+    // A counter that steps back (another processor's counter, a resumed machine) measures
+    // nothing rather than a wrapped-around eternity.
+    const std::uint64_t elapsed = now >= previous ? now - previous : 0;
 
     FrameStep step;
     step.dt = static_cast<float>(static_cast<double>(elapsed) * 100000.0 / static_cast<double>(ticksPerSecond));
     step.cameraStep = static_cast<float>(step.dt * 0.005);
     m_animationTime = static_cast<float>(m_animationTime + step.dt * 0.00003);
     step.animationTime = m_animationTime;
-    step.sceneClock = SceneClock(now, ticksPerSecond);
+    // The scene clock never runs backwards: it holds until the counter passes its last value.
+    const std::int64_t sceneClock = SceneClock(now, ticksPerSecond);
+    if (sceneClock > m_sceneClock) m_sceneClock = sceneClock;
+    step.sceneClock = m_sceneClock;
     return step;
 }

@@ -28,7 +28,8 @@ std::int64_t SceneClock(std::uint64_t stamp, std::int64_t ticksPerSecond);
 // The clock state: one instance for the process, owned by the frame window.
 class FrameClock {
 public:
-    // Reads the counter and advances the clock by the time since the previous step.
+    // Reads the counter and advances the clock by the time since the previous step; a counter
+    // that went back counts as no time, and the scene clock never decreases.
     FrameStep Step(std::int64_t ticksPerSecond);
 
     float AnimationTime() const { return m_animationTime; }
@@ -37,4 +38,5 @@ private:
     std::uint64_t m_lastStamp = 0;  // counter at the previous frame; 0 before the first
     bool m_firstFrame = true;
     float m_animationTime = 0.0f;
+    std::int64_t m_sceneClock = 0;  // the largest scene clock handed out so far
 };

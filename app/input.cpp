@@ -28,6 +28,12 @@ void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
     }
 }
 
+void CMainFrame::CentreCursor() {
+    // Mouse look measures motion from the centre: the cursor must be there before the first
+    // motion counts, or that motion turns the camera by wherever the cursor happened to be.
+    SetCursorPos(m_centerX, m_centerY);
+}
+
 void CMainFrame::OnKeyUp(UINT key, UINT /*repeatCount*/, UINT /*flags*/) { m_keys[key & 0xFF] = false; }
 
 void CMainFrame::LeaveFullScreen() {
@@ -42,7 +48,8 @@ void CMainFrame::OnSysKeyDown(UINT key, UINT /*repeatCount*/, UINT flags) {
     // Alt held, and the key was up before: one switch per press, none per auto-repeat.
     if ((flags & (KF_ALTDOWN | KF_REPEAT)) != KF_ALTDOWN || key != VK_RETURN) return;
     if (m_fullScreen) {
-        LeaveFullScreen();  // mouse look stays on
+        LeaveFullScreen();  // mouse look stays on, about the window's centre
+        if (m_mouseCaptured) CentreCursor();
         return;
     }
     m_centerX = m_width / 2;
@@ -53,6 +60,7 @@ void CMainFrame::OnSysKeyDown(UINT key, UINT /*repeatCount*/, UINT flags) {
         m_mouseCaptured = true;
         ShowCursor(FALSE);
     }
+    CentreCursor();
     m_fullScreen = true;
 }
 
@@ -73,6 +81,7 @@ void CMainFrame::OnLButtonUp(UINT /*flags*/, POINT /*point*/) {
     if (!m_mouseCaptured && !m_windowDragged) {
         m_mouseCaptured = true;
         ShowCursor(FALSE);
+        CentreCursor();
     }
     m_dragging = false;
 }
@@ -83,11 +92,15 @@ void CMainFrame::OnMouseMove(UINT /*flags*/, POINT point) {
         const float sign = m_invertMouse ? -1.0f : 1.0f;
         m_cameraPitch += sign * static_cast<float>(point.y - m_centerY) * m_mouseSensitivity;
         m_cameraYaw += static_cast<float>(point.x - m_centerX) * m_mouseSensitivity;
-        // The move back to the centre makes a message of its own, with no offset: put the cursor
-        // back on every second message only. Angles are neither limited nor wrapped.
-        const bool old = s_recentreToggle;
-        s_recentreToggle = !old;
-        if (!old) SetCursorPos(m_centerX, m_centerY);
+        // The move back to the centre makes a message of its own, with no offset, which must not
+        // move the cursor again. The toggle marks every second message as that one; but a warp
+        // to where the cursor already is makes no message, and the layer merges a warp's
+        // message with motion that follows it, so the toggle alone falls out of step and motion
+        // gets counted twice. The cursor goes back whenever the message is off the centre,
+        // which is the same on the toggle's own pattern (offset, none, offset).
+        // Angles are neither limited nor wrapped.
+        s_recentreToggle = !s_recentreToggle;
+        if (point.x != m_centerX || point.y != m_centerY) SetCursorPos(m_centerX, m_centerY);
     } else if (m_dragging) {
         // The window follows the cursor, so the press point stays under it in client space.
         OffsetRect(&m_windowRect, point.x - m_dragStart.x, point.y - m_dragStart.y);

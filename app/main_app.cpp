@@ -33,7 +33,10 @@ BOOL CMainApp::InitInstance() {
     }
     m_pMainWnd = frame;
     m_driver = std::make_unique<FrameDriver>(options, startedAt.QuadPart);
-    if (frame->m_renderer) m_driver->Prepare(*frame);
+    if (frame->m_renderer && !m_driver->Prepare(*frame)) {
+        frame->PostMessage(WM_CLOSE, 0, 0);
+        PostQuitMessage(1);
+    }
     FrameLog::Start();
     return TRUE;
 }

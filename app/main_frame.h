@@ -108,6 +108,18 @@ public:
     int m_pictureNormalMap = -1;
     int m_stoneNormalMap = -1;
 
+    // Where a frame goes: a viewport in the drawable and the projection's aspect ratio.
+    struct FrameView {
+        int x, y, width, height;
+        double aspect;
+    };
+    // The off-screen target when one is set (m_targetWidth x m_targetHeight), else the window's
+    // real drawable with the m_width x m_height picture as large as fits, centred (frame_view.cpp).
+    FrameView CurrentView() const;
+    // The size of the off-screen target a capture or a benchmark draws into; 0 for the window.
+    int m_targetWidth = 0;
+    int m_targetHeight = 0;
+
     FrameClock m_clock;  // the frame clock's state (one instance)
     // Called by RenderFrame with the finished frame in the back buffer, just before the swap
     // (the capture mode reads the frame there); empty otherwise.
@@ -139,4 +151,6 @@ private:
     // status 1.
     void FailStartup(const char* text, const char* caption);
     void LeaveFullScreen();
+    // Puts the cursor at the centre as mouse look starts or its centre moves.
+    void CentreCursor();
 };

@@ -3,8 +3,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/main_frame.h"
 #include "app/rasteriser_time.h"
@@ -19,17 +22,31 @@ std::int64_t PerformanceCounter() {
     return count.QuadPart;
 }
 
-// Reads the finished frame from the back buffer (before the swap) and writes it as a PNG with
-// rows from the top. True on success.
-bool CaptureBackBuffer(const CMainFrame& frame, const std::string& path) {
-    const auto width = static_cast<std::uint32_t>(frame.m_width);
-    const auto height = static_cast<std::uint32_t>(frame.m_height);
+// Why a write failed, in words: the system's reason when it gave one.
+std::string WriteFailure(int result, int savedErrno) {
+    if (savedErrno != 0) return std::strerror(savedErrno);
+    switch (result) {
+        case IMAGE_CANNOT_OPEN: return "the file cannot be created";
+        case IMAGE_BAD_ARGUMENT: return "the picture is empty";
+        default: return "the PNG encoder failed";
+    }
+}
+
+// Reads the finished frame (before the swap) from the target it was drawn into and writes it as
+// a PNG with rows from the top. True on success.
+bool CaptureFrame(const CMainFrame& frame, const std::string& path) {
+    const CMainFrame::FrameView view = frame.CurrentView();
+    const auto width = static_cast<std::uint32_t>(view.width);
+    const auto height = static_cast<std::uint32_t>(view.height);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frame.m_width, frame.m_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(view.x, view.y, view.width, view.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    errno = 0;
     const int result = WritePNG(path.c_str(), pixels.data(), width, height, 3, /*bottomUp=*/true);
+    const int savedErrno = errno;
     if (result != IMAGE_OK) {
-        std::fprintf(stderr, "waterroom: cannot write the capture %s (error %d)\n", path.c_str(), result);
+        std::fprintf(stderr, "waterroom: cannot write the capture %s: %s\n", path.c_str(),
+                     WriteFailure(result, savedErrno).c_str());
         return false;
     }
     return true;
@@ -45,7 +62,7 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 
 }  // namespace
 
-void FrameDriver::Prepare(CMainFrame& frame) {
+bool FrameDriver::Prepare(CMainFrame& frame) {
     if (m_options.haveCamera) {
         frame.m_cameraPos = Vector3{m_options.camera[0], m_options.camera[1], m_options.camera[2]};
         frame.m_cameraPitch = m_options.camera[3];
@@ -61,6 +78,17 @@ void FrameDriver::Prepare(CMainFrame& frame) {
     if (m_options.benchmarkFrames > 0 && frame.m_fullScreen) {
         frame.OnSysKeyDown(VK_RETURN, 1, KF_ALTDOWN);  // as Alt+Enter: into a window
     }
+    if (m_options.capturePath.empty() && m_options.benchmarkFrames == 0) return true;
+    // Captures and benchmarks draw into a picture of their own: the same options give the same
+    // picture whatever the screen, the window manager or the window's mode.
+    if (!SetOffscreenTarget(frame.m_hDC, m_options.width, m_options.height)) {
+        std::fprintf(stderr, "waterroom: cannot make a %dx%d picture to render into\n", m_options.width,
+                     m_options.height);
+        return false;
+    }
+    frame.m_targetWidth = m_options.width;
+    frame.m_targetHeight = m_options.height;
+    return true;
 }
 
 void FrameDriver::Step(CMainFrame& frame) {
@@ -79,7 +107,7 @@ void FrameDriver::StepCapture(CMainFrame& frame) {
     DriveTimeStampCounter(kSimulatedOrigin + static_cast<std::uint64_t>(m_frame) * ticksPerFrame);
     const bool last = m_frame + 1 == m_options.frames;
     bool written = true;
-    if (last) frame.m_beforeSwap = [&] { written = CaptureBackBuffer(frame, m_options.capturePath); };
+    if (last) frame.m_beforeSwap = [&] { written = CaptureFrame(frame, m_options.capturePath); };
     frame.RenderFrame();
     frame.m_beforeSwap = nullptr;
     ++m_frame;
@@ -114,7 +142,7 @@ void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
     const double startup = static_cast<double>(m_starts.front() - m_startedAt) * 1000.0 / static_cast<double>(frequency.QuadPart);
     std::printf("benchmark: %zu frames at %dx%d: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms, "
                 "%.1f frames per second; start-up to the first frame %.0f ms\n",
-                ms.size(), frame.m_width, frame.m_height, Percentile(ms, 0.5), Percentile(ms, 0.95),
+                ms.size(), frame.CurrentView().width, frame.CurrentView().height, Percentile(ms, 0.5), Percentile(ms, 0.95),
                 Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
     std::printf("%s\n", RasteriserReport(m_rasteriserAtStart, SampleRasteriserThreads(), ms.size(), total).c_str());
     std::fflush(stdout);

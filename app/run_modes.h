@@ -22,8 +22,9 @@ public:
     FrameDriver(const RunOptions& options, std::int64_t startedAt) : m_options(options), m_startedAt(startedAt) {}
 
     // Sets the frame's start state from the options: camera, overlay flags, a window for a
-    // benchmark, the simulated clock for a capture.
-    void Prepare(CMainFrame& frame);
+    // benchmark, the simulated clock for a capture, and for both the off-screen picture they
+    // draw into. False (with a message on stderr) when that picture cannot be made.
+    bool Prepare(CMainFrame& frame);
     // One idle step: renders one frame and ends the run when the mode is done.
     void Step(CMainFrame& frame);
 

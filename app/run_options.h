@@ -15,13 +15,18 @@ struct RunOptions {
     float camera[5] = {};
     bool showTextures = false;  // --show-textures: the render-texture previews on
     bool hideFps = false;       // --hide-fps: the frame-rate counter off
-    // --benchmark N: render N frames as fast as possible in a window, print the frame times.
+    // --benchmark N: render N frames as fast as possible, print the frame times.
     int benchmarkFrames = 0;
+    // --size WxH: the size of the picture a capture or a benchmark renders (its own target,
+    // whatever the screen).
+    int width = 1024;
+    int height = 768;
     bool help = false;  // --help
 };
 
-// Fills `options` from the command line (argv[0] is the program). False for an unknown option
-// or a bad value, with the reason in `error`.
+// Fills `options` from the command line (argv[0] is the program). False for an unknown option,
+// a bad value or an option the chosen mode does not use (--frames and --frame-ms need
+// --capture; --camera and --size need --capture or --benchmark), with the reason in `error`.
 bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error);
 
 // The text --help prints.

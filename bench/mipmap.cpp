@@ -1,17 +1,15 @@
-// Mipmap building and normal maps on a 1024 x 1024 image: the DownsampleImage chain down to 1 x 1
-// (box filter, and the renormalising variant of normal maps) into one scratch buffer as
-// BuildMipmaps does, beside a memcpy of the same image's bytes in the same run; and MakeNormalMap
-// of a grey height map. Quote the ratio of medians. Target: the box chain within 4 x the memcpy.
+// Mipmap building on a 1024 x 1024 image: the DownsampleImage chain down to 1 x 1 (box filter, and
+// the renormalising variant of normal maps) into one scratch buffer as BuildMipmaps does, beside a
+// memcpy of the same image's bytes in the same run. Quote the ratio of medians. Target: the box
+// chain within 4 x the memcpy. (MakeNormalMap has its own program, bench_normal_map.)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "image/image.h"
 #include "image/mipmap.h"
-#include "image/normal_map.h"
 
 namespace {
 
@@ -59,24 +57,5 @@ void BM_MemcpyImage(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
 }
 BENCHMARK(BM_MemcpyImage)->Unit(benchmark::kMicrosecond);
-
-void BM_MakeNormalMap(benchmark::State& state) {
-    const std::vector<unsigned char> heights = Image(1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        unsigned char* pixels = static_cast<unsigned char*>(std::malloc(heights.size()));
-        std::memcpy(pixels, heights.data(), heights.size());
-        std::uint32_t width = BENCH_SIDE, height = BENCH_SIDE, format = IMAGE_PLAIN, flags = 0;
-        std::int32_t components = 1;
-        state.ResumeTiming();
-        MakeNormalMap(pixels, width, height, components, format, flags);
-        benchmark::DoNotOptimize(pixels);
-        state.PauseTiming();
-        std::free(pixels);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * BENCH_SIDE * BENCH_SIDE);
-}
-BENCHMARK(BM_MakeNormalMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

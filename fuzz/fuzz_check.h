@@ -8,15 +8,16 @@
 
 #include "image/dxt.h"
 #include "image/image.h"
+#include "image/mipmap.h"
 #include "image/readers.h"
 
 constexpr ReadLimits FUZZ_READ_LIMITS{4096, std::size_t{16} << 20};
 
-// Bytes of the delivered buffer: plain pixels, or the S3TC level or chain.
+// Bytes of the delivered buffer: plain pixels, or the S3TC blocks, of every level it holds.
 inline std::size_t DeliveredBytes(std::uint32_t width, std::uint32_t height,
                                   std::int32_t components, std::uint32_t format) {
     if (ImageKind(format) != IMAGE_PLAIN) return DxtDataBytes(width, height, format);
-    return std::size_t{width} * height * static_cast<std::size_t>(components);
+    return PlainLevelsBytes(width, height, components, HeldLevelCount(width, height, format));
 }
 
 [[noreturn]] inline void ContractBroken(const char* what) {

@@ -202,8 +202,9 @@ std::size_t DxtLevelBytes(std::uint32_t width, std::uint32_t height, std::uint32
 std::size_t DxtDataBytes(std::uint32_t width, std::uint32_t height, std::uint32_t format) {
     const std::uint32_t kind = ImageKind(format);
     std::size_t total = DxtLevelBytes(width, height, kind);
-    if (total == 0 || (format & IMAGE_HAS_MIPMAPS) == 0) return total;
-    for (std::uint32_t w = width, h = height; w > 1 || h > 1;) {
+    const std::uint32_t levels = HeldLevelCount(width, height, format);
+    std::uint32_t w = width, h = height;
+    for (std::uint32_t level = 1; total != 0 && level < levels; ++level) {
         w = MipLevelSide(w);
         h = MipLevelSide(h);
         if (__builtin_add_overflow(total, DxtLevelBytes(w, h, kind), &total)) return 0;
@@ -244,10 +245,10 @@ int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
     if (pixels == nullptr || (components != 3 && components != 4)) return IMAGE_BAD_ARGUMENT;
     const std::size_t level0 = DxtLevelBytes(width, height, kind);
     if (level0 == 0 || dataBytes < level0) return IMAGE_BAD_ARGUMENT;
-    bool chain = (format & IMAGE_HAS_MIPMAPS) != 0;
-    if (chain) {
+    std::uint32_t levels = HeldLevelCount(width, height, format);
+    if (levels > 1) {
         const std::size_t need = DxtDataBytes(width, height, format);
-        if (need == 0 || dataBytes < need) chain = false;  // never read past the buffer
+        if (need == 0 || dataBytes < need) levels = 1;  // never read past the buffer
     }
     const std::size_t outBytes = MipChainSize(width, height, components);
     if (outBytes == 0) return IMAGE_BAD_ARGUMENT;
@@ -259,7 +260,7 @@ int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
     std::uint32_t w = width;
     std::uint32_t h = height;
     DecodeDXTLevel(dst, src, w, h, components, kind);
-    while (chain && (w > 1 || h > 1)) {
+    for (std::uint32_t level = 1; level < levels; ++level) {
         dst += PlainImageBytes(w, h, components);
         w = MipLevelSide(w);
         h = MipLevelSide(h);
@@ -268,7 +269,8 @@ int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
 
     std::free(pixels);
     pixels = out;
-    format = chain ? IMAGE_HAS_MIPMAPS : IMAGE_PLAIN;
+    const bool whole = (format & IMAGE_HAS_MIPMAPS) != 0 && levels == MipLevelCount(width, height);
+    format = whole ? IMAGE_HAS_MIPMAPS : WithPartialLevels(IMAGE_PLAIN, levels);
     return IMAGE_OK;
 }
 

@@ -27,8 +27,9 @@ std::size_t DxtBlockBytes(std::uint32_t kind);
 // is not compressed, or overflow.
 std::size_t DxtLevelBytes(std::uint32_t width, std::uint32_t height, std::uint32_t kind);
 
-// Bytes the buffer of a compressed image holds: level 0, or with IMAGE_HAS_MIPMAPS in `format`
-// every level down to 1 x 1. 0 when DxtLevelBytes would be 0 or the sum overflows.
+// Bytes the buffer of a compressed image holds: level 0, with IMAGE_HAS_MIPMAPS in `format`
+// every level down to 1 x 1, and for a chain held in part (image.h) the levels it counts. 0 when
+// DxtLevelBytes would be 0 or the sum overflows.
 std::size_t DxtDataBytes(std::uint32_t width, std::uint32_t height, std::uint32_t format);
 
 // Decodes one level of `kind` from `source` into `destination` (width x height pixels of
@@ -40,8 +41,9 @@ int DecodeDXTLevel(unsigned char* destination, const unsigned char*& source, std
                    std::uint32_t height, std::int32_t components, std::uint32_t kind);
 
 // Replaces a compressed image by plain pixels of `components` (3 or 4) bytes: level 0, and with
-// IMAGE_HAS_MIPMAPS every further level right behind it. The new buffer has room for the whole
-// chain (MipChainSize) even when only level 0 is decoded. `format` becomes the chain bit alone.
+// IMAGE_HAS_MIPMAPS (or the levels of a chain held in part) every further level right behind it.
+// The new buffer has room for the whole chain (MipChainSize) even when only level 0 is decoded.
+// `format` becomes the chain bit alone (or the plain kind with the same count of levels).
 // The buffer must hold DxtDataBytes(width, height, format) bytes. Returns IMAGE_OK, or
 // IMAGE_BAD_ARGUMENT (nothing changed) for plain or unknown kinds, components other than 3 and 4,
 // a zero side, sizes that overflow or a failed allocation.
@@ -50,6 +52,6 @@ int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
 
 // The same for a buffer known to hold `dataBytes` bytes: level 0 must fit (else
 // IMAGE_BAD_ARGUMENT, nothing changed); a chain that does not fit whole is not read past the
-// buffer: only level 0 is decoded and the chain bit is cleared.
+// buffer: only level 0 is decoded and the chain bit (or count) is cleared.
 int DecompressDXT(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                   std::int32_t& components, std::uint32_t& format, std::size_t dataBytes);

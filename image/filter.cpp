@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "image/kernel_rows.h"
 #include "image/mipmap.h"
 
 namespace {
@@ -61,6 +62,13 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
 
     unsigned char* out = static_cast<unsigned char*>(std::calloc(outBytes, 1));
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
+    // The library's own 3 x 3 kernels have a faster whole-row form.
+    if (FilterByRows(kernel, pixels, width, height, components, left, up, right, down, edgeMode,
+                     outWidth, outHeight, outBytesPerPixel, out)) {
+        std::free(pixels);
+        pixels = out;
+        return IMAGE_OK;  // same sizes and components
+    }
     std::vector<unsigned char> window(windowRowBytes * windowRows);
     std::vector<const unsigned char*> rows(windowRows);
 

@@ -11,6 +11,9 @@
 // ((w + 3) / 4) x ((h + 3) / 4) x (8 for DXT1, 16 otherwise) bytes. With IMAGE_HAS_MIPMAPS the
 // buffer holds every level down to 1 x 1, each side halved (a side of 1 stays 1), without gaps.
 // `components` is 3 for DXT1 and 4 for DXT3/DXT5.
+// A chain that a file holds only in part (the DDS reader makes these) keeps IMAGE_HAS_MIPMAPS
+// clear and gives the number of levels the buffer holds, level 0 first, in bits 24-30
+// (IMAGE_LEVELS_MASK, 2 or more); code that does not look at them sees level 0 alone.
 //
 // `pixels` comes from malloc and is owned by whoever holds the image, who frees it. Operations that
 // transform an image allocate a new buffer, free the old one and store the new pointer.
@@ -31,9 +34,23 @@ constexpr std::uint32_t IMAGE_DXT1 = 1;
 constexpr std::uint32_t IMAGE_DXT3 = 2;
 constexpr std::uint32_t IMAGE_DXT5 = 3;
 constexpr std::uint32_t IMAGE_HAS_MIPMAPS = 0x80000000u;
-constexpr std::uint32_t IMAGE_KIND_MASK = 0x7FFFFFFFu;
+constexpr std::uint32_t IMAGE_LEVELS_MASK = 0x7F000000u;
+constexpr int IMAGE_LEVELS_SHIFT = 24;
+constexpr std::uint32_t IMAGE_KIND_MASK = 0x00FFFFFFu;
 
 inline std::uint32_t ImageKind(std::uint32_t format) { return format & IMAGE_KIND_MASK; }
+
+// The levels field of a chain held in part: 0 when there is none.
+inline std::uint32_t ImagePartialLevels(std::uint32_t format) {
+    return (format & IMAGE_LEVELS_MASK) >> IMAGE_LEVELS_SHIFT;
+}
+// `format` (without the chain bit) marked as holding `levels` levels; levels below 2 mark
+// nothing (level 0 alone).
+inline std::uint32_t WithPartialLevels(std::uint32_t format, std::uint32_t levels) {
+    format &= ~(IMAGE_LEVELS_MASK | IMAGE_HAS_MIPMAPS);
+    if (levels < 2) return format;
+    return format | ((levels << IMAGE_LEVELS_SHIFT) & IMAGE_LEVELS_MASK);
+}
 
 // Mipmap flags of a texture (bit 0): the texels are a normal map, so mipmap levels are
 // renormalised.

@@ -231,6 +231,38 @@ std::size_t MipChainSize(std::uint32_t width, std::uint32_t height, std::int32_t
     return total;
 }
 
+std::uint32_t MipLevelCount(std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0) return 0;
+    std::uint32_t levels = 1;
+    for (; width > 1 || height > 1; ++levels) {
+        width = MipLevelSide(width);
+        height = MipLevelSide(height);
+    }
+    return levels;
+}
+
+std::uint32_t HeldLevelCount(std::uint32_t width, std::uint32_t height, std::uint32_t format) {
+    const std::uint32_t all = MipLevelCount(width, height);
+    if ((format & IMAGE_HAS_MIPMAPS) != 0) return all;
+    const std::uint32_t partial = ImagePartialLevels(format);
+    if (partial >= 2) return partial < all ? partial : all;
+    return all != 0 ? 1 : 0;
+}
+
+std::size_t PlainLevelsBytes(std::uint32_t width, std::uint32_t height, std::int32_t bytesPerPixel,
+                             std::uint32_t levels) {
+    if (width == 0 || height == 0 || bytesPerPixel < 1 || levels == 0) return 0;
+    std::size_t total = 0;
+    for (std::uint32_t level = 0; level < levels; ++level) {
+        const std::size_t bytes = PlainImageBytes(width, height, bytesPerPixel);
+        if (bytes == 0 || __builtin_add_overflow(total, bytes, &total)) return 0;
+        if (width == 1 && height == 1) break;
+        width = MipLevelSide(width);
+        height = MipLevelSide(height);
+    }
+    return total;
+}
+
 void DownsampleImage(unsigned char* destination, const unsigned char* source, std::uint32_t width,
                      std::uint32_t height, std::int32_t components, std::uint32_t mipFlags) {
     if (destination == nullptr || source == nullptr || width == 0 || height == 0 ||

@@ -20,6 +20,18 @@ std::size_t PlainImageBytes(std::uint32_t width, std::uint32_t height, std::int3
 // the levels above 1 x 1). 0 for a zero side, bytesPerPixel below 1, or overflow.
 std::size_t MipChainSize(std::uint32_t width, std::uint32_t height, std::int32_t bytesPerPixel);
 
+// Levels of a whole chain from width x height down to 1 x 1 (256 x 128: 9); 0 for a zero side.
+std::uint32_t MipLevelCount(std::uint32_t width, std::uint32_t height);
+
+// Levels an image's buffer holds by its format word: the whole chain with IMAGE_HAS_MIPMAPS,
+// the count of a chain held in part, else 1.
+std::uint32_t HeldLevelCount(std::uint32_t width, std::uint32_t height, std::uint32_t format);
+
+// Bytes of the first `levels` levels of a plain chain; 0 for a zero side, bytesPerPixel below 1,
+// levels 0 or overflow. Levels beyond 1 x 1 count nothing.
+std::size_t PlainLevelsBytes(std::uint32_t width, std::uint32_t height, std::int32_t bytesPerPixel,
+                             std::uint32_t levels);
+
 // One 2 x 2 reduction step from a `width` x `height` level of `components` bytes per pixel into
 // MipLevelSide(width) x MipLevelSide(height) pixels at `destination` (which must not overlap the
 // source). Destination pixel (x, y) averages source pixels (2x, 2y), (2x + dx, 2y), (2x, 2y + dy)

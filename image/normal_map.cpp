@@ -1,4 +1,5 @@
-// Height maps to normal maps (see normal_map.h): the Sobel kernel and the driver around it.
+// Height maps to normal maps (see normal_map.h): the Sobel kernel, which states the rule per
+// window, and MakeNormalMap, which computes the same bytes a row at a time (normal_map_rows.h).
 //
 // The kernel works in integers but for one square root per pixel. Its bytes never leave 0..255:
 // g is at most 4080, and |g gx| stays below 1044480 because g is 1044480 over a length greater
@@ -10,6 +11,7 @@
 
 #include "image/filter.h"
 #include "image/image.h"
+#include "image/normal_map_rows.h"
 
 int NormalMapKernel(unsigned char* out, const unsigned char* window, int /*userData*/) {
     const unsigned char* h = window;  // h[i][j] is h[3 * i + j]
@@ -30,23 +32,16 @@ bool MakeNormalMap(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& 
     if (ImageKind(format) != IMAGE_PLAIN) return false;
     if (components != 1 && components != 3) return false;
 
-    // Work on a grey copy (or on the caller's grey buffer through local fields) so that a failure
-    // leaves the texture untouched.
+    // Read a grey copy (or the caller's grey buffer) so that a failure leaves the texture untouched.
     unsigned char* grey =
         components == 3 ? MakeGreyPlane(pixels, width, height, components) : pixels;
     if (grey == nullptr) return false;
-    std::uint32_t w = width;
-    std::uint32_t h = height;
-    std::int32_t c = 1;
-    const int result =
-        FilterImage(grey, w, h, c, NormalMapKernel, 1, 1, 1, 1, EDGE_CLAMP, width, height, 3, 0);
-    if (result != IMAGE_OK) {
-        if (grey != pixels) std::free(grey);
-        return false;
-    }
-    // FilterImage freed its input: the caller's buffer when it was grey already, else our copy.
-    if (components == 3) std::free(pixels);
-    pixels = grey;
+    // The same bytes as FilterImage with NormalMapKernel (clamped edges), a row at a time.
+    unsigned char* normals = NormalMapOfGreyPlane(grey, width, height);
+    if (grey != pixels) std::free(grey);
+    if (normals == nullptr) return false;
+    std::free(pixels);
+    pixels = normals;
     components = 3;
     format = IMAGE_PLAIN;
     mipFlags |= MIP_NORMAL_MAP;

@@ -61,17 +61,25 @@ int ReadJPEGBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pi
                   std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
                   std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
-// DDS: the S3TC blocks of a DXT1, DXT3 or DXT5 file, unchanged (nothing is decoded). width and
-// height of level 0; components 3 for DXT1, 4 otherwise; format IMAGE_DXT1/3/5, plus
-// IMAGE_HAS_MIPMAPS when the header's mipmap count is above 1 and the file holds the whole chain
-// down to 1 x 1 (the first face's chain, for a cube map). The buffer holds exactly the bytes of
-// that level or chain (as image.h lays them out), all read from the file:
-// - a file that does not hold level 0 whole is refused (IMAGE_DECODE_FAILED);
-// - a file that declares a chain but does not hold all of it gives level 0 alone, without
-//   IMAGE_HAS_MIPMAPS.
-// IMAGE_UNSUPPORTED for a signature other than "DDS " and a FourCC other than the three (width,
-// height and components have been written by then, format and pixels not); IMAGE_DECODE_FAILED
-// for a header cut short or a side of 0.
+// DDS (the header and its pixel formats are in dds_format.h):
+// - DXT1, DXT3, DXT5 (FourCC or DX10 BC1/BC2/BC3 in any form): the S3TC blocks unchanged (nothing
+//   decoded); components 3 for DXT1, 4 otherwise; format IMAGE_DXT1/3/5;
+// - pixels laid out by masks (8, 16, 24 or 32 bits, contiguous masks: RGB, luminance, alpha, with
+//   or without alpha, and the DX10 formats R8G8B8A8, B8G8R8A8, B8G8R8X8, B5G6R5, B5G5R5A1,
+//   B4G4R4A4, R8G8, R8, A8): plain, 1 component for grey, 3 for colour, 4 with alpha (grey with
+//   alpha and alpha alone too; alpha alone has black colour);
+// - BC4 (ATI1, BC4U, DX10 BC4_UNORM) decoded to grey, BC5 (ATI2, BC5U, DX10 BC5_UNORM) to red and
+//   green with blue 0.
+// width and height of level 0. IMAGE_HAS_MIPMAPS when the header's mipmap count is above 1 and the
+// file holds the whole chain down to 1 x 1; a chain the file holds only in part gives the levels
+// it holds whole (no more than it declares), marked with their count (image.h). A cube map with the
+// old header gives its first face (and that face's chain). The buffer holds exactly those levels
+// (as image.h lays them out); every byte of it comes from the file.
+// IMAGE_UNSUPPORTED for a signature other than "DDS ", any other pixel format, volumes, 1D
+// textures, arrays and DX10 cube maps (width, height and components 3 for a FourCC of "DXT1",
+// else 4, have been written by then; format and pixels not); IMAGE_DECODE_FAILED for a header cut
+// short, a side of 0 or a file that does not hold level 0 whole. Every refusal sets its reason
+// (failure_reason.h).
 int ReadDDS(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
 int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,

@@ -16,16 +16,16 @@
 
 #include <cstdint>
 
-constexpr int RESIZE_NEAREST = 0;  // not built yet: IMAGE_UNSUPPORTED
+constexpr int RESIZE_NEAREST = 0;  // image/resize_modes.h
 constexpr int RESIZE_BILINEAR = 1;
-constexpr int RESIZE_CUBIC = 2;  // not built yet: IMAGE_UNSUPPORTED
+constexpr int RESIZE_CUBIC = 2;    // image/resize_modes.h
 
 // Largest side ResizeImage accepts (source or output), so that no position product overflows.
 constexpr std::uint32_t RESIZE_MAX_SIDE = 1u << 24;
 
 // Returns IMAGE_OK; IMAGE_BAD_ARGUMENT (nothing changed) for no pixels, a zero side, components
 // below 1, a side above RESIZE_MAX_SIDE, a size that overflows or a failed allocation;
-// IMAGE_UNSUPPORTED for modes other than RESIZE_BILINEAR.
+// IMAGE_UNSUPPORTED for an unknown mode.
 int ResizeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
                 std::int32_t& components, std::uint32_t newWidth, std::uint32_t newHeight,
                 int mode);

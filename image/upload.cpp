@@ -56,32 +56,51 @@ void TexImage(GLenum target, GLint level, GLenum internalFormat, std::uint32_t w
                  static_cast<GLsizei>(height), 0, pixelFormat, GL_UNSIGNED_BYTE, data);
 }
 
-// The blocks of level 0, and with `chain` every level down to 1 x 1.
+// The first `levels` levels of the blocks, one after the other.
 void UploadCompressed(GLenum target, const unsigned char* data, std::uint32_t width,
-                      std::uint32_t height, std::uint32_t kind, bool chain, GLenum internalFormat) {
-    for (GLint level = 0;; ++level) {
+                      std::uint32_t height, std::uint32_t kind, std::uint32_t levels,
+                      GLenum internalFormat) {
+    for (GLint level = 0; level < static_cast<GLint>(levels); ++level) {
         const std::size_t bytes = DxtLevelBytes(width, height, kind);
         ext::glCompressedTexImage2DARB(target, level, internalFormat, static_cast<GLsizei>(width),
                                        static_cast<GLsizei>(height), 0, static_cast<GLsizei>(bytes),
                                        data);
-        if (!chain || (width == 1 && height == 1)) return;
         data += bytes;
         width = MipLevelSide(width);
         height = MipLevelSide(height);
     }
 }
 
-// Every level of a plain chain that the buffer holds one after the other.
+// The first `levels` levels of a plain chain that the buffer holds one after the other.
 void UploadPlainChain(GLenum target, const unsigned char* data, std::uint32_t width,
                       std::uint32_t height, std::int32_t components, GLenum internalFormat,
-                      GLenum pixelFormat) {
-    for (GLint level = 0;; ++level) {
+                      GLenum pixelFormat, std::uint32_t levels) {
+    for (GLint level = 0; level < static_cast<GLint>(levels); ++level) {
         TexImage(target, level, internalFormat, width, height, pixelFormat, data);
-        if (width == 1 && height == 1) return;
         data += PlainImageBytes(width, height, components);
         width = MipLevelSide(width);
         height = MipLevelSide(height);
     }
+}
+
+bool Mipmapped(GLenum minFilter) { return minFilter != GL_NEAREST && minFilter != GL_LINEAR; }
+
+// The texture a target belongs to: a cube face's parameters are the cube map's.
+GLenum TextureOf(GLenum target) {
+    if (target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z) {
+        return GL_TEXTURE_CUBE_MAP;
+    }
+    return target;
+}
+
+// A mipmapping filter samples every level from the base to GL_TEXTURE_MAX_LEVEL (1000 by
+// default), and a texture missing any of them is incomplete: it samples as if untextured. When
+// fewer levels than the whole chain went up (a file that holds only part of its chain, or S3TC
+// blocks of one level), the last level sent becomes the last level sampled.
+void LimitLevels(GLenum target, std::uint32_t sent, std::uint32_t width, std::uint32_t height,
+                 GLenum minFilter) {
+    if (sent == 0 || sent >= MipLevelCount(width, height) || !Mipmapped(minFilter)) return;
+    glTexParameteri(TextureOf(target), GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(sent - 1));
 }
 
 }  // namespace
@@ -143,26 +162,29 @@ void UploadTexture(GLenum target, unsigned char*& pixels, std::uint32_t& width,
     if (!FitsGLsizei(width) || !FitsGLsizei(height)) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum pixelFormat = PixelFormatFor(components);
-    bool chain = (format & IMAGE_HAS_MIPMAPS) != 0;
+    std::uint32_t levels = HeldLevelCount(width, height, format);
 
     if (kind != IMAGE_PLAIN) {
         if (DriverTakesS3TC()) {
             const std::size_t bytes = DxtLevelBytes(width, height, kind);
             if (bytes == 0 || !FitsGLsizei(bytes)) return;
             internalFormat = CompressedFormatFor(kind, components);
-            UploadCompressed(target, pixels, width, height, kind, chain, internalFormat);
+            UploadCompressed(target, pixels, width, height, kind, levels, internalFormat);
+            LimitLevels(target, levels, width, height, minFilter);
             return;
         }
         if (components != 3 && components != 4) return;
         if (DecompressDXT(pixels, width, height, components, format) != IMAGE_OK) return;
         internalFormat = components == 4 ? GL_RGBA4 : GL_RGB5;
-        chain = (format & IMAGE_HAS_MIPMAPS) != 0;
+        levels = HeldLevelCount(width, height, format);
     }
 
     if (PlainImageBytes(width, height, components) == 0) return;
-    if (chain) {
-        UploadPlainChain(target, pixels, width, height, components, internalFormat, pixelFormat);
-    } else if (minFilter == GL_NEAREST || minFilter == GL_LINEAR) {
+    if (levels > 1 || (format & IMAGE_HAS_MIPMAPS) != 0) {
+        UploadPlainChain(target, pixels, width, height, components, internalFormat, pixelFormat,
+                         levels);
+        LimitLevels(target, levels, width, height, minFilter);
+    } else if (!Mipmapped(minFilter)) {
         TexImage(target, 0, internalFormat, width, height, pixelFormat, pixels);
     } else {
         BuildMipmaps(target, pixels, width, height, internalFormat, pixelFormat, components,

@@ -11,19 +11,23 @@
 //   3. Pixel format from `components`: 1 GL_LUMINANCE, 2 GL_DUDV_ATI, 4 GL_RGBA, 3 GL_RGB; type
 //      GL_UNSIGNED_BYTE.
 //   4. DXT1/3/5 with GL_ARB_texture_compression, GL_EXT_texture_compression_s3tc and a loaded
-//      glCompressedTexImage2DARB: the blocks go to the driver level by level (all levels of a
-//      chain, else level 0 alone, whatever the filter), and `internalFormat` becomes the
+//      glCompressedTexImage2DARB: the blocks go to the driver level by level (every level the
+//      buffer holds, whatever the filter), and `internalFormat` becomes the
 //      compressed format (0x83F0 DXT1 RGB, 0x83F1 DXT1 RGBA, 0x83F2 DXT3, 0x83F3 DXT5).
 //      Otherwise the blocks are decoded (DecompressDXT) and `internalFormat` becomes GL_RGBA4 for
 //      4 components, GL_RGB5 else; the image continues as plain data, keeping its chain.
-//   5. Plain data: with the chain bit, every level comes from the buffer; else with a filter of
-//      GL_NEAREST or GL_LINEAR level 0 alone; else BuildMipmaps (box filter, renormalised when
-//      `mipFlags` has MIP_NORMAL_MAP).
+//   5. Plain data: with the chain bit (or a chain held in part), every level the buffer holds
+//      comes from it; else with a filter of GL_NEAREST or GL_LINEAR level 0 alone; else
+//      BuildMipmaps (box filter, renormalised when `mipFlags` has MIP_NORMAL_MAP).
+//   6. When fewer levels than the whole chain went up in step 4 or 5 and the filter mipmaps,
+//      GL_TEXTURE_MAX_LEVEL of the texture (the cube map, for a face) becomes the last level sent,
+//      so that the texture is complete and samples what was sent.
 // The Image fields may be replaced (resized or decoded buffer, sizes, format); the caller frees
 // `pixels` afterwards as usual. Kinds above IMAGE_DXT5, no pixels, a zero side, components outside
 // 1..4, sizes GL cannot express and failed allocations upload nothing (GL errors are not checked).
 // A compressed buffer must hold DxtDataBytes(width, height, format) bytes, a plain one with the
-// chain bit MipChainSize(width, height, components) bytes, any other plain one a whole level.
+// chain bit MipChainSize(width, height, components) bytes, one with a chain held in part its
+// levels (PlainLevelsBytes), any other plain one a whole level.
 #pragma once
 
 #include <GL/gl.h>

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -225,9 +226,21 @@ int CWinApp::ExitInstance() { return 1; }
 BOOL CWinApp::OnIdle(LONG /*count*/) { return FALSE; }
 
 int CWinApp::Run() {
+    bool closeSent = false;
     for (LONG idleCount = 0;; ++idleCount) {
+        // A termination signal closes the main window as WM_CLOSE does, once; the exit status
+        // then says which signal ended the program.
+        const int signal = platform::TerminationSignal();
+        if (signal != 0 && !closeSent) {
+            closeSent = true;
+            if (m_pMainWnd) {
+                m_pMainWnd->SendMessage(WM_CLOSE);
+            } else {
+                PostQuitMessage(0);
+            }
+        }
         int exitCode = 0;
-        if (!DispatchPendingMessages(&exitCode)) return exitCode;
+        if (!DispatchPendingMessages(&exitCode)) return signal != 0 ? 128 + signal : exitCode;
         if (!OnIdle(idleCount)) {
             platform::WaitInputMessage();
             idleCount = -1;

@@ -24,7 +24,9 @@
 //
 // The message loop (CWinApp::Run) takes queued (posted) messages first, then input from the
 // backend; when both are empty it calls OnIdle. It ends when a WM_QUIT is taken; destroying the
-// main window posts one with exit code 0 unless one is already pending.
+// main window posts one with exit code 0 unless one is already pending. A termination signal
+// (platform/termination.h) sends WM_CLOSE to the main window and makes the exit code
+// 128 + the signal number.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/framework.h"
+#include "platform/termination.h"
 
 int main(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
@@ -10,8 +11,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no application object\n");
         return 1;
     }
+    platform::CatchTerminationSignals();
     app->m_argc = argc;
     app->m_argv = argv;
-    if (!app->InitInstance()) return app->ExitInstance();
+    if (!app->InitInstance()) {
+        const int signal = platform::TerminationSignal();
+        return signal != 0 ? 128 + signal : app->ExitInstance();
+    }
     return app->Run();
 }

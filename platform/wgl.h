@@ -37,6 +37,13 @@ BOOL wglShareLists(HGLRC first, HGLRC second);
 // no context is current.
 const char* GetDriverExtensionString();
 
+// The window's off-screen target (this layer's own addition). With the window's context current
+// on `dc`: from now on that context draws into and reads from an image of its own, width x height
+// (RGBA 8-8-8-8, 24-bit depth), instead of the window, so that the picture depends neither on
+// the window's size nor on the screen; SwapBuffers still swaps the window. (0, 0) goes back to
+// the window. FALSE when no such image can be made; the window then stays the target.
+BOOL SetOffscreenTarget(HDC dc, int width, int height);
+
 // --- WGL_ARB_extensions_string, WGL_EXT_swap_control ---------------------------------------
 using PFNWGLGETEXTENSIONSSTRINGARBPROC = const char* (*)(HDC dc);
 using PFNWGLSWAPINTERVALEXTPROC = BOOL (*)(int interval);

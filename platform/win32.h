@@ -211,6 +211,11 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL OffsetRect(RECT* rect, int dx, int dy);
 
+// --- Windows ------------------------------------------------------------------------------
+// The client area: (0, 0) to the size of what the window shows now (in full screen, the size
+// the screen gave it, which need not be the size asked for).
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+
 // --- Device contexts and pixel formats ----------------------------------------------------
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);

@@ -195,9 +195,12 @@ BOOL CMainFrame::RenderFrame() {
     m_renderer->SetProceduralTime(m_waveTexture, step.sceneClock);
     AnimateLights(step.animationTime);
 
+    // The drawable's real size decides the viewport (a full screen may be larger than asked).
+    const FrameView view = CurrentView();
+    glViewport(view.x, view.y, view.width, view.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(75.0, static_cast<double>(m_width) / static_cast<double>(m_height), 0.01f, 2000.0);
+    gluPerspective(75.0, view.aspect, 0.01f, 2000.0);
     SetViewTransform();
     float modelview[16];
     float projection[16];

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/input_queue.h"
 
 struct WindowHandle {
     CWnd* owner = nullptr;
@@ -64,6 +65,12 @@ struct State {
     const char* wglExtensions = kDefaultWGLExtensions;
 
     std::deque<QueuedInput> input;
+    platform::InputQueue waiting;  // scripted input that is due, as the message loop sees it
+
+    int clientWidth = 0;  // 0: the window's own size
+    int clientHeight = 0;
+    bool offscreenFails = false;
+    POINT offscreenSize{0, 0};
 
     std::int64_t qpcFrequency = 1000000000;
     std::int64_t qpc = 0;
@@ -234,6 +241,12 @@ DEVMODE Mode(DWORD width, DWORD height, DWORD bits, DWORD refresh) {
 }
 
 void SetChangeDisplayResult(LONG result) { S().changeResult = result; }
+void SetClientSize(int width, int height) {
+    S().clientWidth = width;
+    S().clientHeight = height;
+}
+void SetOffscreenTargetFails(bool fails) { S().offscreenFails = fails; }
+POINT OffscreenTargetSize() { return S().offscreenSize; }
 void SetWindowCreationFails(bool fails) { S().windowFails = fails; }
 void SetContextCreationFails(bool fails) { S().contextFails = fails; }
 void SetProcResolver(ProcResolver resolver) { S().resolver = resolver; }
@@ -337,6 +350,17 @@ LONG ChangeDisplaySettings(DEVMODE* mode, DWORD flags) {
     return mode ? S().changeResult : DISP_CHANGE_SUCCESSFUL;
 }
 
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    if (!hwnd || hwnd != S().window.get() || !rect) return FALSE;
+    const RECT& r = hwnd->rect;
+    if (S().clientWidth > 0 && S().clientHeight > 0) {
+        *rect = RECT{0, 0, S().clientWidth, S().clientHeight};
+    } else {
+        *rect = RECT{0, 0, r.right - r.left, r.bottom - r.top};
+    }
+    return TRUE;
+}
+
 HDC GetDC(HWND hwnd) {
     Log("GetDC", Handle(hwnd));
     if (!hwnd || hwnd != S().window.get()) return nullptr;
@@ -437,6 +461,13 @@ BOOL wglShareLists(HGLRC first, HGLRC second) {
     return first && second && second->sharesWith == first ? TRUE : FALSE;
 }
 
+BOOL SetOffscreenTarget(HDC dc, int width, int height) {
+    Log("SetOffscreenTarget", Handle(dc), width, height);
+    if (!dc || S().offscreenFails || width < 0 || height < 0) return FALSE;
+    S().offscreenSize = POINT{width, height};
+    return TRUE;
+}
+
 const char* GetDriverExtensionString() {
     return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 }
@@ -492,12 +523,16 @@ int ShowMessageBox(HWND window, const char* text, const char* caption, UINT type
 }
 
 BOOL PollInputMessage(MSG* message) {
+    if (!S().window) return FALSE;
+    // Everything due waits together, under the same coalescing rule as the real backend's.
     auto& input = S().input;
-    if (input.empty() || input.front().afterSwaps > S().swaps || !S().window) return FALSE;
-    *message = input.front().message;
-    message->hwnd = S().window.get();
-    input.pop_front();
-    return TRUE;
+    while (!input.empty() && input.front().afterSwaps <= S().swaps) {
+        MSG due = input.front().message;
+        due.hwnd = S().window.get();
+        S().waiting.Push(due);
+        input.pop_front();
+    }
+    return S().waiting.Take(message) ? TRUE : FALSE;
 }
 
 void WaitInputMessage() {}

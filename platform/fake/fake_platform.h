@@ -45,6 +45,12 @@ DEVMODE Mode(DWORD width, DWORD height, DWORD bits, DWORD refresh);
 // What ChangeDisplaySettings with a mode returns (DISP_CHANGE_SUCCESSFUL by default).
 void SetChangeDisplayResult(LONG result);
 
+// The client size GetClientRect reports from now on (as a full screen of another size gives);
+// (0, 0): the window's own size again.
+void SetClientSize(int width, int height);
+// Whether SetOffscreenTarget succeeds (it does by default).
+void SetOffscreenTargetFails(bool fails);
+
 // Failures to simulate.
 void SetWindowCreationFails(bool fails);
 void SetContextCreationFails(bool fails);  // wglCreateContext returns null
@@ -58,6 +64,8 @@ void SetWGLExtensionString(const char* extensions);
 // --- Input --------------------------------------------------------------------------------
 // Queues an input message for the window (hwnd is filled in when it is taken). With
 // `afterSwaps`, the message is held back until that many SwapBuffers calls have been made in all.
+// Messages that are due wait together as in the real backend: consecutive mouse moves merge into
+// the latest (platform/input_queue.h).
 void QueueInput(UINT message, WPARAM wParam, LPARAM lParam, int afterSwaps = 0);
 // Shorthands building the Win32 parameters.
 void QueueKeyDown(UINT key, bool repeat = false, bool alt = false, int afterSwaps = 0);
@@ -86,5 +94,7 @@ bool WindowVisible();
 RECT WindowRect();
 std::string WindowTitle();
 HGLRC CurrentContext();
+// The size of the off-screen target set last ((0, 0): none, drawing goes to the window).
+POINT OffscreenTargetSize();
 
 }  // namespace fake

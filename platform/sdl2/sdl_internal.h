@@ -31,7 +31,14 @@ struct WindowHandle {
     SDL_Window* sdl = nullptr;
     CWnd* owner = nullptr;
     DeviceContext dc;
-    RECT windowedRect{};  // where the window goes back to on leaving full screen
+    RECT windowedRect{};  // where the layer last put the window (and where it goes back to on
+                          // leaving full screen)
+    // Followed through the X event stream (sdl_input.cpp): the X window, whether a window
+    // manager has framed it, and its screen position as of the events being translated.
+    unsigned long xwindow = 0;
+    bool reparented = false;
+    POINT serverOrigin{};
+    bool serverOriginKnown = false;
 };
 
 struct PbufferHandle {
@@ -73,6 +80,13 @@ struct RenderingContext {
     int attachedFace = 0;  // the cube face the framebuffer is attached to
 
     GLuint readFramebuffer = 0;  // this context's read framebuffer for wglBindTexImageARB
+
+    // A window context's off-screen target (SetOffscreenTarget): drawn into instead of the window.
+    GLuint targetFramebuffer = 0;
+    GLuint targetColour = 0;  // RGBA8 renderbuffer
+    GLuint targetDepth = 0;   // 24-bit depth + 8-bit stencil renderbuffer, as the window has
+    int targetWidth = 0;
+    int targetHeight = 0;
 };
 
 namespace sdl2 {
@@ -102,6 +116,11 @@ WindowHandle* FindWindow(HWND window);
 bool IsLiveWindowDC(const DeviceContext* dc);
 // The window of an SDL window id, or the first window for id 0; null when none.
 WindowHandle* WindowForId(Uint32 windowId);
+// The window of an X window id (x11 driver), or null.
+WindowHandle* WindowForXWindow(unsigned long xwindow);
+// Where the window's client area is on the screen as far as the layer knows: the position it
+// last set (in full screen, the display's origin). Screen = client + origin, both ways.
+POINT ClientOrigin(const WindowHandle* window);
 
 // --- sdl_display_modes.cpp -------------------------------------------------------------------
 // Applies a display change asked for before the window existed.
@@ -132,6 +151,10 @@ bool CreatePbufferSurface(RenderingContext* context);
 void AttachPbufferFace(RenderingContext* context);
 // With the context current: delete the GL objects the layer made in it.
 void DeleteLayerObjects(RenderingContext* context);
+
+// --- sdl_offscreen_target.cpp ----------------------------------------------------------------
+// With the context current: delete its off-screen target and draw into the window again.
+void DeleteOffscreenTarget(RenderingContext* context);
 
 // --- sdl_gl_functions.cpp --------------------------------------------------------------------
 // The GL >= 3.0 functions the layer itself calls, loaded once through SDL_GL_GetProcAddress

@@ -225,6 +225,7 @@ void DeleteLayerObjects(RenderingContext* c) {
         if (c->depthRenderbuffer) fb->DeleteRenderbuffers(1, &c->depthRenderbuffer);
     }
     if (c->colourTexture) glDeleteTextures(1, &c->colourTexture);
+    DeleteOffscreenTarget(c);
     c->framebuffer = 0;
     c->readFramebuffer = 0;
     c->depthRenderbuffer = 0;

@@ -5,7 +5,11 @@
 // X server SDL would quietly fall back to its offscreen driver and the program would run
 // invisibly; that is refused unless SDL_VIDEODRIVER asked for offscreen (as tests do).
 #include <X11/Xlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,9 @@
 
 #include "platform/backend.h"
 #include "platform/sdl2/sdl_internal.h"
+#include "platform/termination.h"
+
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -62,6 +69,23 @@ bool SetSurfaceAttributes() {
         if (SDL_GL_SetAttribute(a.attribute, a.value) != 0) return false;
     }
     return true;
+}
+
+// Ends the processes a thread of this process started (the message box SDL shows in a child
+// process of its own), by their ids as the kernel lists them. SIGKILL: a forked child has this
+// process's handlers, which only take note of SIGTERM.
+// Returns how many were asked to end.
+int EndChildrenOf(pid_t thread) {
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/children";
+    std::FILE* list = std::fopen(path.c_str(), "r");
+    if (!list) return 0;
+    int ended = 0;
+    long pid = 0;
+    while (std::fscanf(list, "%ld", &pid) == 1) {
+        if (pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0) ++ended;
+    }
+    std::fclose(list);
+    return ended;
 }
 
 void Fail(const std::string& message) {
@@ -115,16 +139,27 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Closing the window already gives WM_CLOSE; no second one through SDL_QUIT.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGTERM and SIGINT are the framework's (platform/termination.h): SDL's own handlers would
+    // turn them into a plain close with exit status 0.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // With an X display named and no driver asked for, X11 directly: SDL would try Wayland
+    // first and print its complaints about the session before it falls back.
+    const char* display = std::getenv("DISPLAY");
+    const bool haveDisplay = display && *display;
+    if (haveDisplay && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        Fail(std::string("cannot open a display: ") + SDL_GetError());
+        const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (haveDisplay && hint && SDL_strcasecmp(hint, "x11") == 0) {
+            Fail("cannot open a display: no X server answers at DISPLAY=" + std::string(display));
+        } else {
+            Fail(std::string("cannot open a display: ") + SDL_GetError());
+        }
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || (std::strcmp(driver, "offscreen") == 0 && !OffscreenAsked())) {
-        const char* display = std::getenv("DISPLAY");
         Fail(std::string("cannot open a display: ") +
-             (display && *display ? "no X server answers at DISPLAY=" + std::string(display)
-                                  : "DISPLAY is not set"));
+             (haveDisplay ? "no X server answers at DISPLAY=" + std::string(display) : "DISPLAY is not set"));
         return false;
     }
     // Loaded once for the life of video: SDL would otherwise unload the driver whenever its
@@ -137,7 +172,11 @@ bool StartVideo() {
         Fail(std::string("the GL surface attributes were refused: ") + SDL_GetError());
         return false;
     }
-    if (std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
+    if (std::strcmp(driver, "x11") == 0) {
+        XSetIOErrorHandler(OnDisplayLost);
+        // The X events themselves, to follow the window's position (sdl_input.cpp).
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     SDL_StopTextInput();
     s_videoState = VideoState::Running;
     ApplyCursorState();
@@ -166,6 +205,25 @@ WindowHandle* WindowForId(Uint32 windowId) {
     return nullptr;
 }
 
+WindowHandle* WindowForXWindow(unsigned long xwindow) {
+    if (xwindow == 0) return nullptr;
+    for (auto& w : s_windows) {
+        if (w->xwindow == xwindow) return w.get();
+    }
+    return nullptr;
+}
+
+POINT ClientOrigin(const WindowHandle* window) {
+    if (!window) return POINT{0, 0};
+    if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) {
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window->sdl);
+        if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0) return POINT{bounds.x, bounds.y};
+        return POINT{0, 0};
+    }
+    return POINT{window->windowedRect.left, window->windowedRect.top};
+}
+
 bool IsLiveWindowDC(const DeviceContext* dc) {
     for (auto& w : s_windows) {
         if (&w->dc == dc) return true;
@@ -179,7 +237,11 @@ namespace platform {
 
 HWND CreateNativeWindow(CWnd* owner, const CREATESTRUCT& cs) {
     if (!sdl2::StartVideo()) {
-        std::fprintf(stderr, "%s\n", sdl2::VideoFailure().c_str());
+        std::fprintf(stderr,
+                     "%s\n"
+                     "Without a display: scripts/run-demo.sh runs the demo under a private X server, and\n"
+                     "SDL_VIDEODRIVER=offscreen waterroom --capture OUT.png renders a picture invisibly.\n",
+                     sdl2::VideoFailure().c_str());
         return nullptr;
     }
     const int width = cs.cx > 0 ? cs.cx : 1;
@@ -196,6 +258,11 @@ HWND CreateNativeWindow(CWnd* owner, const CREATESTRUCT& cs) {
     window->owner = owner;
     window->dc.window = window.get();
     window->windowedRect = RECT{cs.x, cs.y, cs.x + width, cs.y + height};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdlWindow, &info) && info.subsystem == SDL_SYSWM_X11) {
+        window->xwindow = info.info.x11.window;
+    }
     WindowHandle* handle = window.get();
     s_windows.push_back(std::move(window));
     sdl2::ApplyRememberedDisplayMode(handle);
@@ -253,22 +320,67 @@ void MoveNativeWindow(HWND window, int x, int y, int width, int height) {
 void NativeClientToScreen(HWND window, POINT* point) {
     WindowHandle* w = sdl2::FindWindow(window);
     if (!w || !point) return;
-    // The window's own position: SDL's global mouse state is stale on the first event.
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(w->sdl, &x, &y);
-    point->x += x;
-    point->y += y;
+    // The inverse of how input computes client points (sdl_input.cpp): never a position the
+    // server may not have applied yet, nor SDL's global mouse state (stale on the first event).
+    const POINT origin = sdl2::ClientOrigin(w);
+    point->x += origin.x;
+    point->y += origin.y;
 }
+
+}  // namespace platform
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+    WindowHandle* w = sdl2::FindWindow(window);
+    if (!w || !rect) return FALSE;
+    // The GL drawable's real size: in full screen without the asked-for mode SDL gives the window
+    // the screen's size.
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(w->sdl, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(w->sdl, &width, &height);
+    *rect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+namespace platform {
 
 int ShowMessageBox(HWND window, const char* text, const char* caption, UINT type) {
     WindowHandle* w = sdl2::FindWindow(window);
-    // Works with or without video started; -1 when no display can show it.
-    if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), caption ? caption : "",
-                                 text ? text : "", w ? w->sdl : nullptr) != 0) {
-        return -1;
+    // The box blocks until it is dismissed, in a process SDL starts for it. It is shown from a
+    // helper thread so that this one can watch for a termination signal meanwhile and take the
+    // box down: the program then closes in order instead of waiting for a user who asked it to
+    // end. Works with or without video started; -1 when no display can show it.
+    struct Box {
+        SDL_MessageBoxFlags flags;
+        const char* caption;
+        const char* text;
+        SDL_Window* parent;
+        std::atomic<pid_t> thread{0};
+        std::atomic<bool> done{false};
+        int result = -1;
+    };
+    Box box{MessageBoxFlags(type), caption ? caption : "", text ? text : "", w ? w->sdl : nullptr};
+    // An SDL thread: SDL frees what it keeps per thread (its error text) when the thread ends.
+    SDL_Thread* helper = SDL_CreateThread(
+        [](void* data) -> int {
+            auto* b = static_cast<Box*>(data);
+            b->thread = static_cast<pid_t>(syscall(SYS_gettid));
+            b->result = SDL_ShowSimpleMessageBox(b->flags, b->caption, b->text, b->parent);
+            b->done = true;
+            return 0;
+        },
+        "message box", &box);
+    if (!helper) return SDL_ShowSimpleMessageBox(box.flags, box.caption, box.text, box.parent) == 0 ? IDOK : -1;
+    bool takenDown = false;
+    while (!box.done) {
+        // (Until SDL has started the box's process there is nothing to end: try again.)
+        if (!takenDown && platform::TerminationSignal() != 0 && box.thread != 0) {
+            takenDown = EndChildrenOf(box.thread) > 0;
+        }
+        SDL_Delay(20);
     }
-    return IDOK;
+    SDL_WaitThread(helper, nullptr);
+    return box.result == 0 && !takenDown ? IDOK : -1;
 }
 
 }  // namespace platform

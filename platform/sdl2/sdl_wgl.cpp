@@ -61,7 +61,7 @@ void LeaveCurrent() {
 }
 
 bool HasLayerObjects(const RenderingContext* c) {
-    return c->surfaceReady || c->readFramebuffer != 0;
+    return c->surfaceReady || c->readFramebuffer != 0 || c->targetFramebuffer != 0;
 }
 
 // Prepares a pbuffer context that has just been made current.

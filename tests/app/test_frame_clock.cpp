@@ -56,6 +56,30 @@ TEST(FrameClock, SceneClockKeepsIncreasingPastTwoToThe53Ticks) {
     EXPECT_EQ(SceneClock(small, rate), static_cast<std::int64_t>(small * 1024 / (rate / 1024)));
 }
 
+TEST(FrameClock, ACounterSteppingBackCountsAsNoTimeAndTheSceneClockHolds) {
+    fake::Reset();
+    FrameClock clock;
+    fake::SetTimeStamp(5 * kGHz);
+    clock.Step(kGHz);
+    fake::SetTimeStamp(5 * kGHz + 10000000);
+    const FrameStep before = clock.Step(kGHz);
+
+    fake::SetTimeStamp(4 * kGHz);  // one second back
+    const FrameStep back = clock.Step(kGHz);
+    EXPECT_EQ(back.dt, 0.0f);
+    EXPECT_EQ(back.cameraStep, 0.0f);
+    EXPECT_EQ(back.animationTime, before.animationTime);
+    EXPECT_EQ(back.sceneClock, before.sceneClock);
+
+    // Time runs on from the new value; the scene clock holds until the counter passes it again.
+    fake::SetTimeStamp(4 * kGHz + 10000000);
+    const FrameStep after = clock.Step(kGHz);
+    EXPECT_FLOAT_EQ(after.dt, 1000.0f);
+    EXPECT_EQ(after.sceneClock, before.sceneClock);
+    fake::SetTimeStamp(6 * kGHz);
+    EXPECT_EQ(clock.Step(kGHz).sceneClock, SceneClock(6 * kGHz, kGHz));
+}
+
 TEST(FrameClock, CalibrationScalesTheCounterDifferences) {
     fake::Reset();
     fake::SetPerformanceFrequency(kGHz);

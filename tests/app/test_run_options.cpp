@@ -50,13 +50,44 @@ TEST(RunOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},          {"--frames", "0"},          {"--frames", "12x"},  {"--frames"},
         {"--frame-ms", "-1"}, {"--frame-ms", "nan"},      {"--camera", "1,2,3"}, {"--camera", "1,2,3,4,5,6"},
-        {"--capture"},        {"--capture", "a.png", "--benchmark", "10"},      {"--benchmark", "-5"}};
+        {"--capture"},        {"--capture", "a.png", "--benchmark", "10"},      {"--benchmark", "-5"},
+        // Options the chosen mode would silently ignore.
+        {"--frames", "3"}, {"--frame-ms", "10"}, {"--camera", "1,2,3,4,5"}, {"--size", "640x480"},
+        {"--benchmark", "5", "--frames", "3"}, {"--benchmark", "5", "--frame-ms", "10"},
+        // A capture is a PNG file; sizes are whole and bounded.
+        {"--capture", "out.jpg"}, {"--capture", "png"}, {"--capture", "a.png", "--size", "640"},
+        {"--capture", "a.png", "--size", "0x480"}, {"--capture", "a.png", "--size", "640x480x3"},
+        {"--capture", "a.png", "--size", "99999x480"}, {"--capture", "a.png", "--size", "x480"}};
     for (const auto& args : bad) {
         RunOptions options;
         std::string error;
-        EXPECT_FALSE(Parse(args, options, error)) << args[0];
+        EXPECT_FALSE(Parse(args, options, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(RunOptions, SizeCameraAndCountsWhereTheyApply) {
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--capture", "OUT.PNG", "--size", "640x480"}, options, error)) << error;
+    EXPECT_EQ(options.width, 640);
+    EXPECT_EQ(options.height, 480);
+    RunOptions bench;
+    ASSERT_TRUE(Parse({"--benchmark", "5", "--size=320X200", "--camera", "0,100,0,0,0"}, bench, error)) << error;
+    EXPECT_EQ(bench.width, 320);
+    EXPECT_EQ(bench.height, 200);
+    EXPECT_TRUE(bench.haveCamera);
+    RunOptions plain;
+    ASSERT_TRUE(Parse({"--show-textures", "--hide-fps"}, plain, error)) << error;
+    EXPECT_EQ(plain.width, 1024);
+    EXPECT_EQ(plain.height, 768);
+}
+
+TEST(RunOptions, HelpNamesTheStartViewAndThePreviewRule) {
+    const std::string usage = RunOptionsUsage();
+    EXPECT_NE(usage.find("384,257,-383,30,-48"), std::string::npos);
+    EXPECT_NE(usage.find("only with the frame-rate counter"), std::string::npos);
+    EXPECT_NE(usage.find("--size WxH"), std::string::npos);
 }
 
 // The capture mode on the fake platform: N frames on a simulated 1 GHz clock, the last one

@@ -25,4 +25,36 @@ done
 # The same options give the same picture.
 (cd "$WORK" && "$PROGRAM" --capture "$WORK/again.png" --frames 3 --show-textures 2>/dev/null) || fail "second capture failed"
 [ "$(compare -metric AE "$WORK/again.png" "$WORK/previews.png" null: 2>&1 || true)" = "0" ] || fail "two captures differ"
-echo "PASS: captures match the references"
+
+# The capture draws into a picture of its own: under a window manager on a 1280 x 1024 screen
+# (no 1024 x 768 mode: full screen is the screen's size) the same options give the same file.
+stop_x
+start_xvfb 1280x1024x24 || fail "no Xvfb at 1280 x 1024"
+start_openbox || fail "no window manager"
+(cd "$WORK" && "$PROGRAM" --capture "$WORK/desktop.png" --frames 3 --show-textures 2>"$WORK/stderr") || fail "capture under openbox failed"
+same=$(compare -metric AE "$WORK/desktop.png" "$WORK/previews.png" null: 2>&1 || true)
+[ "$same" = "0" ] || fail "the capture under openbox at 1280 x 1024 differs from the bare 1024 x 768 one in $same pixels"
+(cd "$WORK" && "$PROGRAM" --capture "$WORK/wide.png" --frames 2 --size 1600x900 2>"$WORK/stderr") || fail "capture with --size failed"
+identify -format '%w x %h' "$WORK/wide.png" | grep -qx '1600 x 900' || fail "--size 1600x900 gave $(identify -format '%w x %h' "$WORK/wide.png")"
+
+# Edges: a failed write names the reason; options the mode would ignore are refused with the usage.
+status=0
+(cd "$WORK" && "$PROGRAM" --capture "$WORK/no/such/dir/x.png" --frames 1 2>"$WORK/stderr") || status=$?
+[ "$status" -eq 1 ] || fail "a capture that cannot be written exited with $status"
+grep -q 'cannot write the capture .*: No such file or directory' "$WORK/stderr" || fail "no reason for the failed write: $(tail -n 2 "$WORK/stderr")"
+for options in "--frames 3" "--camera 1,2,3,4,5" "--size 640x480" "--capture out.jpg"; do
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$WORK" && "$PROGRAM" $options 2>"$WORK/stderr") || status=$?
+    [ "$status" -eq 2 ] || fail "'$options' exited with $status, not 2"
+    grep -q '^usage: waterroom' "$WORK/stderr" || fail "'$options': no usage"
+done
+
+# No X server at DISPLAY: the reason and what works instead, without other drivers' noise first.
+status=0
+(cd "$WORK" && env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY=:31999 "$PROGRAM" 2>"$WORK/stderr") || status=$?
+[ "$status" -eq 1 ] || fail "without an X server: exit status $status"
+grep -q 'no X server answers at DISPLAY=:31999' "$WORK/stderr" || fail "no reason given without an X server"
+grep -q 'scripts/run-demo.sh' "$WORK/stderr" || fail "without an X server: nothing said about what works instead"
+grep -q 'XDG_RUNTIME_DIR' "$WORK/stderr" && fail "another video driver's complaint came first: $(head -n 1 "$WORK/stderr")"
+echo "PASS: captures match the references, on any screen and window manager"

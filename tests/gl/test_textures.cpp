@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,27 @@ TEST_F(TextureTest, FlatTextureCreateUploadsOnceAndFrees) {
     EXPECT_TRUE(renderer->ReleaseTexture(handle));
     EXPECT_EQ(t->name, TEXTURE_NO_NAME);
     EXPECT_FALSE(recgl::TextureExists(name));
+}
+
+// A grey height map that came with part of its chain (an uncompressed DDS file cut short) keeps
+// only level 0 as a normal map: the upload then builds the normal map's own levels instead of
+// reading levels the buffer no longer holds.
+TEST_F(TextureTest, ANormalMapFromAHeightMapChainHeldInPartIsLevelZeroAlone) {
+    const unsigned char chain[16 + 4] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120,
+                                         130, 140, 150, 160};
+    const int handle = renderer->AddTexture2DFromMemory(chain, 4, 4, 1);
+    auto* t = static_cast<Texture2D*>(renderer->GetTexture(handle));
+    std::free(t->pixels);  // as the reader delivers it: two levels, marked as such
+    t->pixels = static_cast<unsigned char*>(std::malloc(sizeof chain));
+    std::memcpy(t->pixels, chain, sizeof chain);
+    t->format = WithPartialLevels(IMAGE_PLAIN, 2);
+    ASSERT_TRUE(renderer->MakeNormalMap(handle));
+    EXPECT_EQ(t->format, IMAGE_PLAIN);
+    const std::size_t mark = recgl::Mark();
+    EXPECT_TRUE(renderer->CreateTexture(handle));
+    const auto levels = recgl::CallsTo("glTexImage2D", mark);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].data.size(), 2u * 2u * 3u);
 }
 
 int s_generatorCalls = 0;

@@ -23,6 +23,7 @@
 #include "image/load_image.h"
 #include "image/normal_map.h"
 #include "image/readers.h"
+#include "tests/image/test_dds_support.h"
 #include "tests/image/test_read_support.h"
 
 #include <stb/stb_image.h>
@@ -193,10 +194,26 @@ TEST(Imgtool, InfoDescribesWhatTheLibraryDelivers) {
 
     const ToolRun dds = Imgtool(dir, {"info", dir.File("chain.DDS")});
     ASSERT_EQ(dds.status, 0) << dds.err;
-    for (const char* line : {"format: DDS\n", "size: 8 x 4\n", "components: 4\n", "mip levels: 4\n",
+    for (const char* line : {"format: DDS\n", "pixel format: DXT5, 4 levels\n", "size: 8 x 4\n",
+                             "components: 4\n", "mip levels: 4\n",
                              "kind: DXT5 (format word 0x80000003)\n"}) {
         EXPECT_NE(dds.out.find(line), std::string::npos) << line << " in\n" << dds.out;
     }
+    // A DX10 file that holds two of its four levels; a BC7 file, refused with its reason.
+    ddstest::DdsFile bc1 = ddstest::DdsFile::Dx10(72).Size(8, 4, 4).Data(readtest::Pattern(24));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("short.dds"), bc1.Encode()));
+    const ToolRun cut = Imgtool(dir, {"info", dir.File("short.dds")});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    for (const char* line : {"pixel format: DX10 BC1_UNORM_SRGB, 4 levels\n", "components: 3\n",
+                             "mip levels: 2\n", "kind: DXT1 (format word 0x02000001)\n"}) {
+        EXPECT_NE(cut.out.find(line), std::string::npos) << line << " in\n" << cut.out;
+    }
+    bc1.dxgi = 98;
+    ASSERT_TRUE(readtest::WriteFile(dir.File("bc7.dds"), bc1.Encode()));
+    const ToolRun bc7 = Imgtool(dir, {"info", dir.File("bc7.dds")});
+    EXPECT_EQ(bc7.status, 2);
+    EXPECT_NE(bc7.err.find(": DX10 format 98 (BC7) is not supported\n"), std::string::npos)
+        << bc7.err;
     const ToolRun png = Imgtool(dir, {"info", dir.File("grey.png")});
     ASSERT_EQ(png.status, 0) << png.err;
     for (const char* line :

@@ -62,8 +62,8 @@ TEST(ResizeImage, BlendsEveryChannelWithTheSameWeights) {
 TEST(ResizeImage, RefusesOtherModesAndUnusableSizes) {
     Plain p({1, 2, 3, 4}, 2, 2, 1);
     unsigned char* before = p.pixels;
-    EXPECT_EQ(Resize(p, 4, 4, RESIZE_NEAREST), IMAGE_UNSUPPORTED);
-    EXPECT_EQ(Resize(p, 4, 4, RESIZE_CUBIC), IMAGE_UNSUPPORTED);
+    EXPECT_EQ(Resize(p, 4, 4, 3), IMAGE_UNSUPPORTED);  // no such mode
+    EXPECT_EQ(Resize(p, 4, 4, -1), IMAGE_UNSUPPORTED);
     EXPECT_EQ(Resize(p, 0, 4), IMAGE_BAD_ARGUMENT);
     EXPECT_EQ(Resize(p, 4, RESIZE_MAX_SIDE + 1), IMAGE_BAD_ARGUMENT);
     EXPECT_EQ(p.pixels, before);

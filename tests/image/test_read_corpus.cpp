@@ -7,7 +7,8 @@
 // file gamma is known). CMYK JPEGs, which ReadJPEG delivers as stored, are compared through the
 // conversion stb makes (R = C x K / 255, ...). DDS files are delivered as blocks: each is checked
 // against the table below (sizes, components, format word from the header) and byte for byte
-// against the file after its 128-byte header.
+// against the file after its 128-byte header; then every file is decoded to pixels (the blocks in
+// software) and compared with the corpus's reference decodes by independent decoders.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "image/dxt.h"
+#include "image/failure_reason.h"
 #include "image/readers.h"
 #include "tests/image/test_read_support.h"
 
@@ -288,9 +291,9 @@ TEST(ReaderCorpus, DdsFilesGiveTheirBlocksUnchanged) {
         {"rgba_bc3.dds", {IMAGE_OK, 96, 96, 4, 0x00000003u, 9216}},
         {"test.dds", {IMAGE_OK, 16, 16, 4, 0x00000003u, 256}},
         {"BC1_UNORM.dds", {IMAGE_OK, 129, 66, 3, 0x80000001u, 6000}},
-        {"hopper.dds", {IMAGE_UNSUPPORTED, 128, 128, 4, 0, 0}},
-        {"rgba.dds", {IMAGE_UNSUPPORTED, 96, 96, 4, 0, 0}},
-        {"rgba8unorm-cube.dds", {IMAGE_UNSUPPORTED, 5, 5, 4, 0, 0}},
+        {"hopper.dds", {IMAGE_OK, 128, 128, 3, 0x80000000u, 0}},
+        {"rgba.dds", {IMAGE_OK, 96, 96, 4, 0x00000000u, 0}},
+        {"rgba8unorm-cube.dds", {IMAGE_OK, 5, 5, 4, 0x00000000u, 0}},
         {"bc7-argb-8bpp_MipMaps-1.dds", {IMAGE_UNSUPPORTED, 256, 256, 4, 0, 0}},
         {"dxt4.dds", {IMAGE_UNSUPPORTED, 3, 2, 4, 0, 0}},
     };
@@ -312,6 +315,11 @@ TEST(ReaderCorpus, DdsFilesGiveTheirBlocksUnchanged) {
         bool same = result == e.result;
         if (result == IMAGE_OK && e.result == IMAGE_OK) {
             EXPECT_EQ(image.format, e.format);
+            if (ImageKind(e.format) == IMAGE_PLAIN) {  // pixels: compared in the test below
+                same = same && image.format == e.format;
+                if (same) ++matched;
+                continue;
+            }
             ASSERT_GE(file.size(), 128 + e.bytes);
             const bool blocks =
                 std::equal(file.begin() + 128, file.begin() + 128 + long(e.bytes), image.pixels);
@@ -322,6 +330,103 @@ TEST(ReaderCorpus, DdsFilesGiveTheirBlocksUnchanged) {
     }
     EXPECT_EQ(total, int(table.size())) << "corpus files missing";
     std::cout << "DDS corpus: " << matched << " of " << total << " files as expected\n";
+}
+
+// The reference decodes of a corpus file by ImageMagick and by Pillow that exist, as RGBA
+// (through stb), with the decoder's name; none when no independent decoder reads the file.
+struct Reference {
+    std::string decoder;
+    int width = 0, height = 0;
+    Bytes rgba;
+};
+std::vector<Reference> ReferenceDecodes(const std::string& name) {
+    std::vector<Reference> out;
+    for (const char* d : {"imagemagick", "pillow"}) {
+        const std::string path =
+            std::string(WATERROOM_CORPUS_DIR) + "/reference/dds/" + name + "." + d + ".png";
+        Reference r;
+        int channels = 0;
+        unsigned char* p = stbi_load(path.c_str(), &r.width, &r.height, &channels, 4);
+        if (p == nullptr) continue;
+        r.decoder = d;
+        r.rgba.assign(p, p + std::size_t(r.width) * std::size_t(r.height) * 4);
+        stbi_image_free(p);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The largest difference of colour and of alpha between a plain image and a reference. Colour
+// under a fully transparent reference pixel is not compared, nor alpha the image does not have
+// (DXT1 delivers RGB); grey counts for all three colours.
+void Differences(const OwnedImage& image, const Reference& ref, int& colour, int& alpha) {
+    colour = alpha = 0;
+    const std::size_t c = std::size_t(image.components);
+    for (std::size_t i = 0; i < std::size_t(ref.width) * std::size_t(ref.height); ++i) {
+        const unsigned char* r = &ref.rgba[i * 4];
+        const unsigned char* ours = image.pixels + i * c;
+        if (c == 4) alpha = std::max(alpha, std::abs(int(ours[3]) - int(r[3])));
+        if (r[3] == 0) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            colour = std::max(colour, std::abs(int(c == 1 ? ours[0] : ours[k]) - int(r[k])));
+        }
+    }
+}
+
+// Every corpus file that an independent decoder reads gives its pixels, or is BC6H/BC7 and
+// refused with that reason. Decoded S3TC may differ by a few levels: our decoder widens 5- and
+// 6-bit colours by shifting alone (31 gives 248, not 255) and DXT3's 4-bit alpha likewise (15
+// gives 240), and rounds interpolated colours its own way. Pixels laid out by masks must match
+// exactly. Where the references disagree (ImageMagick swaps red and blue of one R8G8B8A8 file),
+// one of them must match.
+TEST(ReaderCorpus, DdsFilesGiveThePixelsOfAnIndependentDecoder) {
+    SKIP_WITHOUT_CORPUS("dds");
+    int readable = 0, refused = 0, matched = 0, worstColour = 0;
+    for (const std::string& name : CorpusFiles("dds")) {
+        SCOPED_TRACE(name);
+        const std::vector<Reference> references = ReferenceDecodes(name);
+        if (references.empty()) continue;  // no independent decoder reads it
+        ++readable;
+        const Bytes file = readtest::ReadFileBytes(CorpusDir("dds") + "/" + name);
+        OwnedImage image;
+        ClearImageFailureReason();
+        if (ReadDDSBytes(file.data(), file.size(), image.pixels, image.width, image.height,
+                         image.components, image.format) != IMAGE_OK) {
+            ++refused;
+            const std::string reason = ImageFailureReason();
+            EXPECT_TRUE(reason.find("(BC7)") != std::string::npos ||
+                        reason.find("(BC6H)") != std::string::npos)
+                << "refused: " << reason;
+            continue;
+        }
+        const bool compressed = ImageKind(image.format) != IMAGE_PLAIN;
+        if (compressed) {
+            ASSERT_EQ(DecompressDXT(image.pixels, image.width, image.height, image.components,
+                                    image.format),
+                      IMAGE_OK);
+        }
+        bool same = false;
+        std::string report;
+        for (const Reference& ref : references) {
+            ASSERT_EQ(int(image.width), ref.width);
+            ASSERT_EQ(int(image.height), ref.height);
+            int colour = 0, alpha = 0;
+            Differences(image, ref, colour, alpha);
+            const bool within = compressed ? colour <= 8 && alpha <= 15 : colour + alpha == 0;
+            if (within && compressed) worstColour = std::max(worstColour, colour);
+            same = same || within;
+            report += " " + ref.decoder + ": colour " + std::to_string(colour) + ", alpha " +
+                      std::to_string(alpha) + ";";
+        }
+        EXPECT_TRUE(same) << "largest differences:" << report;
+        if (same) ++matched;
+    }
+    ASSERT_GT(readable, 0);
+    EXPECT_LT(refused * 100, readable * 15) << "more than 15 % refused";
+    std::cout << "DDS corpus: " << matched << " of " << readable
+              << " files that an independent decoder reads give its pixels (S3TC colours within "
+              << worstColour << " levels); " << refused << " refused (BC6H/BC7: "
+              << refused * 100 / readable << " %)\n";
 }
 
 }  // namespace

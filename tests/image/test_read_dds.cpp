@@ -1,5 +1,5 @@
-// ReadDDS on DDS files with hand-made headers: components and format words with and without
-// chains, the worked chain sizes, small sides, chains the file does not hold, cube maps, every
+// ReadDDS on DXT files with hand-made headers: components and format words with and without
+// chains, the worked chain sizes, small sides, chains the file holds in part, cube maps, every
 // prefix, a table of bad headers, random damage and the limits.
 #include <gtest/gtest.h>
 
@@ -55,11 +55,12 @@ TEST(ReadDDS, GivesComponentsAndFormatWordsWithAndWithoutChains) {
     }
 }
 
-// The chain is the whole chain down to 1 x 1 whatever the count says, and it is taken only when
-// the file holds all of it: one byte fewer gives level 0 alone. A single level must be there
-// whole (the file's w x h bytes, twice a DXT1 level, are not needed; one byte fewer than the
-// level is refused).
-TEST(ReadDDS, ChainSizesAreTheWorkedOnesAndMustBeHeldWhole) {
+// The chain is the whole chain down to 1 x 1 whatever the count says, when the file holds all of
+// it. One byte fewer gives the levels the file holds whole, at most as many as it declares (with
+// their count in the format word; a single level is level 0 alone). A single level must be there
+// whole (the file's w x h bytes, twice a DXT1 level, are not needed; one byte fewer than the level
+// is refused).
+TEST(ReadDDS, ChainSizesAreTheWorkedOnesAndShortChainsKeepTheirWholeLevels) {
     struct Case {
         const char* name;
         std::uint32_t width, height;
@@ -67,17 +68,19 @@ TEST(ReadDDS, ChainSizesAreTheWorkedOnesAndMustBeHeldWhole) {
         std::uint32_t mipMapCount;
         std::size_t levelBytes;  // level 0
         std::size_t chainBytes;  // all levels (equal to levelBytes without a chain)
+        std::uint32_t heldLevels;  // with one byte fewer than the chain
+        std::size_t heldBytes;
     };
     const Case cases[] = {
-        {"256 x 256 DXT1, 9 levels", 256, 256, "DXT1", 9, 32768, 43704},
-        {"256 x 256 DXT1, count 3", 256, 256, "DXT1", 3, 32768, 43704},
-        {"256 x 128 DXT5 chain", 256, 128, "DXT5", 9, 32768, 43728},
-        {"256 x 256 DXT1, one level", 256, 256, "DXT1", 1, 32768, 32768},
-        {"129 x 66 DXT1 chain", 129, 66, "DXT1", 8, 4488, 6000},
-        {"4 x 1 DXT1 chain", 4, 1, "DXT1", 3, 8, 24},
-        {"2 x 2 DXT1, one level: one whole block", 2, 2, "DXT1", 1, 8, 8},
-        {"1 x 1 DXT5, one level", 1, 1, "DXT5", 0, 16, 16},
-        {"3 x 2 DXT3 chain", 3, 2, "DXT3", 2, 16, 32},
+        {"256 x 256 DXT1, 9 levels", 256, 256, "DXT1", 9, 32768, 43704, 8, 43696},
+        {"256 x 256 DXT1, count 3", 256, 256, "DXT1", 3, 32768, 43704, 3, 43008},
+        {"256 x 128 DXT5 chain", 256, 128, "DXT5", 9, 32768, 43728, 8, 43712},
+        {"256 x 256 DXT1, one level", 256, 256, "DXT1", 1, 32768, 32768, 0, 0},
+        {"129 x 66 DXT1 chain", 129, 66, "DXT1", 8, 4488, 6000, 7, 5992},
+        {"4 x 1 DXT1 chain", 4, 1, "DXT1", 3, 8, 24, 2, 16},
+        {"2 x 2 DXT1, one level: one whole block", 2, 2, "DXT1", 1, 8, 8, 0, 0},
+        {"1 x 1 DXT5, one level", 1, 1, "DXT5", 0, 16, 16, 0, 0},
+        {"3 x 2 DXT3 chain", 3, 2, "DXT3", 2, 16, 32, 1, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,9 +103,9 @@ TEST(ReadDDS, ChainSizesAreTheWorkedOnesAndMustBeHeldWhole) {
             ASSERT_EQ(
                 Decode(MakeDDS(c.width, c.height, FourCC(c.fourCC), c.mipMapCount, short1), image),
                 IMAGE_OK);
-            EXPECT_EQ(image.format, kind) << "level 0 alone";
-            EXPECT_EQ(Blocks(image, c.levelBytes),
-                      Bytes(data.begin(), data.begin() + static_cast<long>(c.levelBytes)));
+            EXPECT_EQ(image.format, c.heldLevels > 1 ? kind | c.heldLevels << 24 : kind);
+            EXPECT_EQ(Blocks(image, c.heldBytes),
+                      Bytes(data.begin(), data.begin() + static_cast<long>(c.heldBytes)));
         }
         const Bytes shortLevel(data.begin(), data.begin() + static_cast<long>(c.levelBytes) - 1);
         OwnedImage image;
@@ -122,7 +125,7 @@ TEST(ReadDDS, ReadsTheFirstFaceOfACubeMap) {
     EXPECT_EQ(Blocks(image, 48), Bytes(data.begin(), data.begin() + 48));
 }
 
-TEST(ReadDDS, EveryPrefixFailsCleanlyOrGivesLevelZeroAlone) {
+TEST(ReadDDS, EveryPrefixFailsCleanlyOrGivesTheWholeLevelsItHolds) {
     const Bytes data = Pattern(112, 4);  // 8 x 8 DXT5: 64 + 16 + 16 + 16
     const Bytes file = MakeDDS(8, 8, FourCC("DXT5"), 4, data);
     for (std::size_t n = 0; n <= file.size(); ++n) {
@@ -136,7 +139,10 @@ TEST(ReadDDS, EveryPrefixFailsCleanlyOrGivesLevelZeroAlone) {
             EXPECT_EQ(result, IMAGE_DECODE_FAILED);
         } else {
             ASSERT_EQ(result, IMAGE_OK);
-            EXPECT_EQ(image.format, n == file.size() ? 0x80000003u : 0x00000003u);
+            const std::size_t levels = 1 + (n - 128 - 64) / 16;  // then 16 bytes a level
+            EXPECT_EQ(image.format, levels == 4 ? 0x80000003u
+                                    : levels > 1 ? 0x00000003u | levels << 24
+                                                 : 0x00000003u);
         }
         if (result != IMAGE_OK) {
             EXPECT_EQ(image.pixels, nullptr);
@@ -161,7 +167,6 @@ TEST(ReadDDS, RefusesBadHeaders) {
         {"signature DDS with a byte other than a blank", withByte(good, 3, 'X'), IMAGE_UNSUPPORTED,
          false},
         {"lower-case signature", withByte(good, 0, 'd'), IMAGE_UNSUPPORTED, false},
-        {"uncompressed (no FourCC)", MakeDDS(4, 4, 0, 1, Pattern(64)), IMAGE_UNSUPPORTED, true},
         {"DXT2", MakeDDS(4, 4, FourCC("DXT2"), 1, block), IMAGE_UNSUPPORTED, true},
         {"DXT4", MakeDDS(4, 4, FourCC("DXT4"), 1, block), IMAGE_UNSUPPORTED, true},
         {"DX10", MakeDDS(4, 4, FourCC("DX10"), 1, Pattern(36)), IMAGE_UNSUPPORTED, true},
@@ -200,9 +205,13 @@ TEST(ReadDDS, SurvivesRandomHeaders) {
             const std::size_t blockBytes = ImageKind(image.format) == IMAGE_DXT1 ? 8 : 16;
             std::size_t need = 0;
             std::uint32_t lw = w, lh = h;
-            for (;;) {
+            const std::uint32_t partial = image.format >> 24 & 0x7F;
+            const std::uint32_t levels = (image.format & IMAGE_HAS_MIPMAPS) != 0 ? 99
+                                         : partial > 1                         ? partial
+                                                                               : 1;
+            for (std::uint32_t level = 1;; ++level) {
                 need += ((lw + 3) / 4) * ((lh + 3) / 4) * blockBytes;
-                if ((image.format & IMAGE_HAS_MIPMAPS) == 0 || (lw == 1 && lh == 1)) break;
+                if (level == levels || (lw == 1 && lh == 1)) break;
                 lw = lw > 1 ? lw / 2 : 1;
                 lh = lh > 1 ? lh / 2 : 1;
             }
@@ -223,9 +232,9 @@ TEST(ReadDDS, RefusesImagesBeyondTheLimitsAndReadsFiles) {
         EXPECT_EQ(Decode(file, image, {7, 1000}), IMAGE_UNSUPPORTED);
     }
     {
-        OwnedImage image;  // the chain does not fit the limit, level 0 does
+        OwnedImage image;  // the chain does not fit the limit, its first three levels do
         ASSERT_EQ(Decode(file, image, {8, 100}), IMAGE_OK);
-        EXPECT_EQ(image.format, IMAGE_DXT5);
+        EXPECT_EQ(image.format, IMAGE_DXT5 | 3u << 24);
     }
     {
         OwnedImage image;

@@ -401,3 +401,113 @@ TEST_F(UploadTest, CompressedImagesWithOtherSidesAreNotResized) {
 }
 
 }  // namespace
+
+// --- Chains held in part, and single compressed levels --------------------------------------
+
+// The GL_TEXTURE_MAX_LEVEL calls of an upload (value per call), on the texture `target` names.
+std::vector<double> MaxLevels(std::size_t mark, GLenum texture) {
+    std::vector<double> values;
+    for (const recgl::Call& c : recgl::CallsTo("glTexParameteri", mark)) {
+        if (c.args.size() == 3 && c.args[1] == GL_TEXTURE_MAX_LEVEL) {
+            EXPECT_EQ(c.args[0], texture);
+            values.push_back(c.args[2]);
+        }
+    }
+    return values;
+}
+
+// A file that holds the first three of the five levels of a 16 x 8 chain: those three go up,
+// compressed or decoded, and with a mipmapping filter the texture ends at level 2, so that it is
+// complete. A cube face sets the cube map's parameter. Without a mipmapping filter nothing needs
+// ending.
+TEST_F(UploadTest, AChainHeldInPartGoesUpAsFarAsItGoesAndTheTextureEndsThere) {
+    const Bytes chain = Dxt1Chain();
+    const std::size_t held = dxttest::LevelBytes(16, 8, IMAGE_DXT1) +
+                             dxttest::LevelBytes(8, 4, IMAGE_DXT1) +
+                             dxttest::LevelBytes(4, 2, IMAGE_DXT1);
+    const Bytes blocks(chain.begin(), chain.begin() + static_cast<long>(held));
+    const Bytes decoded = dxttest::ReferenceChain(chain.data(), IMAGE_DXT1, 3, 16, 8);
+    const Bytes plain(decoded.begin(), decoded.begin() + (128 + 32 + 8) * 3);
+    const struct {
+        const char* name;
+        const char* driver;
+        const Bytes& data;
+        std::uint32_t format;
+        GLenum target, texture, minFilter;
+        bool ended;
+    } cases[] = {
+        {"S3TC", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D,
+         GL_LINEAR_MIPMAP_LINEAR, true},
+        {"S3TC, cube face", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_CUBE_MAP_POSITIVE_X + 2,
+         GL_TEXTURE_CUBE_MAP, GL_NEAREST_MIPMAP_NEAREST, true},
+        {"S3TC, linear", kS3TC, blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR,
+         false},
+        {"decoded", "", blocks, IMAGE_DXT1, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_NEAREST,
+         true},
+        {"plain", "", plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR,
+         true},
+        {"plain, nearest", "", plain, IMAGE_PLAIN, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_NEAREST,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver(c.driver);
+        Texture t(c.data, 16, 8, 3, WithPartialLevels(c.format, 3));
+        t.minFilter = c.minFilter;
+        const std::size_t mark = t.Upload(c.target);
+        const bool compressed = c.driver[0] != '\0';
+        const auto calls =
+            recgl::CallsTo(compressed ? "glCompressedTexImage2DARB" : "glTexImage2D", mark);
+        ASSERT_EQ(calls.size(), 3u);
+        std::size_t offset = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int w = kChainSides[i][0], h = kChainSides[i][1];
+            const std::size_t bytes = compressed ? dxttest::LevelBytes(w, h, IMAGE_DXT1)
+                                                 : std::size_t(w) * std::size_t(h) * 3;
+            EXPECT_EQ(calls[i].args[0], c.target);
+            EXPECT_EQ(calls[i].args[1], i);
+            EXPECT_EQ(calls[i].args[3], w);
+            EXPECT_EQ(calls[i].args[4], h);
+            const Bytes& source = compressed ? blocks : plain;
+            EXPECT_EQ(calls[i].data,
+                      Bytes(source.begin() + static_cast<long>(offset),
+                            source.begin() + static_cast<long>(offset + bytes)))
+                << "level " << i;
+            offset += bytes;
+        }
+        EXPECT_EQ(MaxLevels(mark, c.texture), c.ended ? std::vector<double>{2} : std::vector<double>{});
+    }
+}
+
+// One compressed level sent as it is would leave a mipmapped texture incomplete: it ends at level
+// 0. Whole chains, box-filtered chains and single levels under a plain filter set nothing.
+TEST_F(UploadTest, OnlyTexturesShortOfTheirChainAreEnded) {
+    const Bytes level = dxttest::RandomBytes(dxttest::LevelBytes(8, 8, IMAGE_DXT5), 35);
+    const Bytes chain = Dxt1Chain();
+    const struct {
+        const char* name;
+        const char* driver;
+        const Bytes& data;
+        std::uint32_t w, h, format;
+        std::int32_t components;
+        GLenum minFilter;
+        std::vector<double> maxLevels;
+    } cases[] = {
+        {"one S3TC level, mipmapped", kS3TC, level, 8, 8, IMAGE_DXT5, 4, GL_LINEAR_MIPMAP_LINEAR,
+         {0}},
+        {"one S3TC level, linear", kS3TC, level, 8, 8, IMAGE_DXT5, 4, GL_LINEAR, {}},
+        {"one decoded level, box-filtered", "", level, 8, 8, IMAGE_DXT5, 4,
+         GL_LINEAR_MIPMAP_LINEAR, {}},
+        {"a whole S3TC chain", kS3TC, chain, 16, 8, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS, 3,
+         GL_LINEAR_MIPMAP_LINEAR, {}},
+        {"a whole decoded chain", "", chain, 16, 8, IMAGE_DXT1 | IMAGE_HAS_MIPMAPS, 3,
+         GL_LINEAR_MIPMAP_LINEAR, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver(c.driver);
+        Texture t(c.data, c.w, c.h, c.components, c.format);
+        t.minFilter = c.minFilter;
+        EXPECT_EQ(MaxLevels(t.Upload(), GL_TEXTURE_2D), c.maxLevels);
+    }
+}

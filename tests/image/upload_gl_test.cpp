@@ -17,7 +17,9 @@
 #include "image/image.h"
 #include "image/mipmap.h"
 #include "image/normal_map.h"
+#include "image/readers.h"
 #include "image/upload.h"
+#include "tests/image/test_dds_support.h"
 #include "tests/image/test_dxt_support.h"
 #include "tests/support/offscreen_gl.h"
 
@@ -166,6 +168,106 @@ TEST_F(UploadGLTest, ADxtChainIsDecodedWhenTheDriverLacksS3TC) {
 
     const Bytes dxt3 = dxttest::RandomBytes(dxttest::ChainBytes(16, 8, IMAGE_DXT3), 8);
     ExpectChainLevels(dxt3, IMAGE_DXT3, 4, 16, 8, GL_RGBA4, 9);  // 4-bit channels
+}
+
+// A 16 x 16 DDS file that declares all five levels but holds only the first three, each a solid
+// colour: red, green, blue. Read and uploaded with the default trilinear filter, it must sample
+// as those levels: red where a texel covers a pixel, blue (the last level held) where the quad
+// is minified far below it. An incomplete texture would sample as black (or white) everywhere.
+class PartialChainGLTest : public UploadGLTest {
+protected:
+    // Draws the bound texture over the whole 16 x 16 viewport with `repeats` texture repeats
+    // across it and returns the middle pixel.
+    OffscreenGL::Pixel Draw(float repeats) {
+        glViewport(0, 0, 16, 16);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, -1);
+        glTexCoord2f(repeats, 0);
+        glVertex2f(1, -1);
+        glTexCoord2f(repeats, repeats);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, repeats);
+        glVertex2f(-1, 1);
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+        return gl.ReadPixel(8, 8);
+    }
+
+    // Reads the file, uploads it as Texture2D::Create does (parameters first) and checks the
+    // colours sampled at level 0 and far below it.
+    void ExpectLevelsSampled(const ddstest::DdsFile& file) {
+        const Bytes bytes = file.Encode();
+        unsigned char* pixels = nullptr;
+        std::uint32_t width = 0, height = 0, format = 0;
+        std::int32_t components = 0;
+        ASSERT_EQ(ReadDDSBytes(bytes.data(), bytes.size(), pixels, width, height, components,
+                               format),
+                  IMAGE_OK);
+        EXPECT_EQ(ImagePartialLevels(format), 3u);
+        const GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLenum internalFormat = GL_RGB8;
+        UploadTexture(GL_TEXTURE_2D, pixels, width, height, components, format, internalFormat,
+                      minFilter, 0);
+        std::free(pixels);
+        const OffscreenGL::Pixel near = Draw(1.0f);   // one texel a pixel: level 0
+        const OffscreenGL::Pixel far = Draw(64.0f);   // 64 texels a pixel: level 6, clamped
+        EXPECT_GT(near[0], 200);
+        EXPECT_LT(near[1], 40);
+        EXPECT_LT(near[2], 40);
+        EXPECT_LT(far[0], 40);
+        EXPECT_LT(far[1], 40);
+        EXPECT_GT(far[2], 200);
+    }
+};
+
+// Three solid DXT1 levels: both colours 5:6:5 `c`, every index 0.
+Bytes SolidDxt1Levels() {
+    Bytes out;
+    const std::uint16_t colours[3] = {0xF800, 0x07E0, 0x001F};
+    const int blocks[3] = {16, 4, 1};  // 16 x 16, 8 x 8, 4 x 4
+    for (int level = 0; level < 3; ++level) {
+        for (int b = 0; b < blocks[level]; ++b) {
+            const std::uint16_t c = colours[level];
+            out.insert(out.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c),
+                                   std::uint8_t(c >> 8), 0, 0, 0, 0});
+        }
+    }
+    return out;
+}
+
+TEST_F(PartialChainGLTest, ADxtChainHeldInPartSamplesAsItsLevels) {
+    const ddstest::DdsFile file =
+        ddstest::DdsFile::FourCC("DXT1").Size(16, 16, 5).Data(SolidDxt1Levels());
+    if (ext::has_GL_ARB_texture_compression && ext::has_GL_EXT_texture_compression_s3tc &&
+        ext::glCompressedTexImage2DARB != nullptr) {
+        SCOPED_TRACE("sent compressed");
+        ExpectLevelsSampled(file);
+    }
+    glDeleteTextures(1, &name);
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    ext::has_GL_EXT_texture_compression_s3tc = false;
+    SCOPED_TRACE("decoded");
+    ExpectLevelsSampled(file);
+}
+
+TEST_F(PartialChainGLTest, APlainChainHeldInPartSamplesAsItsLevels) {
+    Bytes levels;  // B8G8R8A8: blue, green, red, alpha bytes
+    const std::uint8_t colours[3][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}};
+    for (int level = 0, side = 16; level < 3; ++level, side /= 2) {
+        for (int i = 0; i < side * side; ++i) levels.insert(levels.end(), colours[level], colours[level] + 4);
+    }
+    ExpectLevelsSampled(ddstest::DdsFile::Masked(ddstest::RGB | ddstest::ALPHAPIXELS, 32,
+                                                 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+                            .Size(16, 16, 5)
+                            .Data(levels));
 }
 
 }  // namespace

@@ -237,6 +237,58 @@ TEST_F(NoiseTest, MatchesThePlainLatticeFormulas) {
     }
 }
 
+// Bit for bit, on the access patterns that matter for speed: walks along each axis in steps of
+// 1/64 (as the wave map's rows), two walks interleaved (every call leaves the previous one's
+// cell), scattered points, and the same points again after the tables were refilled from another
+// seed and after they were zeroed. A golden hash of the seed-0 values, taken from the build before
+// the lattice sum was reworked, pins them independently of the reference's own arithmetic.
+TEST_F(NoiseTest, Noise3IsBitIdenticalOnWalksAndScatteredPoints) {
+    auto bits = [](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    std::vector<float> points;
+    auto add = [&](float x, float y, float z) { points.insert(points.end(), {x, y, z}); };
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int i = 0; i < 3000; ++i) {
+            float v[3] = {-8.3f, 3.1f, 1.25f};
+            v[axis] += static_cast<float>(i) / 64.0f;
+            add(v[0], v[1], v[2]);
+        }
+    }
+    for (int i = 0; i < 2000; ++i) {
+        const float t = static_cast<float>(i) / 64.0f;
+        add(t - 20.0f, 7.5f, 0.3f);
+        add(-t, t * 0.5f, 100.0f - t);
+    }
+    Points scattered;
+    for (int i = 0; i < 6000; ++i) add(scattered.Next(700), scattered.Next(700), scattered.Next(700));
+
+    auto check = [&](const char* what) {
+        std::uint32_t hash = 2166136261u;
+        for (std::size_t i = 0; i < points.size(); i += 3) {
+            const float ours = Noise3(&points[i]);
+            const float ref = RefNoise3(points[i], points[i + 1], points[i + 2]);
+            if (bits(ours) != bits(ref)) {
+                ADD_FAILURE() << what << ": " << points[i] << " " << points[i + 1] << " " << points[i + 2]
+                              << " gives " << ours << ", the formulas " << ref;
+                break;
+            }
+            for (int k = 0; k < 4; ++k) hash = (hash ^ ((bits(ours) >> (8 * k)) & 0xFF)) * 16777619u;
+        }
+        return hash;
+    };
+    InitNoise(0);
+    EXPECT_EQ(check("seed 0"), 731664916u);
+    InitNoise(41);
+    check("seed 41");
+    ResetNoiseForTesting();
+    check("zero tables");
+    InitNoise(0);
+    EXPECT_EQ(check("seed 0 again"), 731664916u);
+}
+
 TEST_F(NoiseTest, ZeroAtEveryLatticePoint) {
     InitNoise(0);
     const float lattice[] = {0.0f, 1.0f, -1.0f, 17.0f, 255.0f, 256.0f, -300.0f, -4096.0f, -4097.0f, -9000.0f,

@@ -17,7 +17,8 @@
 namespace {
 
 // Without a display, and with offscreen not asked for, SDL would still come up on its
-// offscreen driver; the layer must refuse that loudly instead of running invisibly.
+// offscreen driver; the layer must refuse that loudly instead of running invisibly, and say
+// what works instead.
 TEST(SdlVideoStartDeathTest, NoDisplayIsReportedNotRunInvisibly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: video not yet started
     EXPECT_EXIT(
@@ -32,7 +33,9 @@ TEST(SdlVideoStartDeathTest, NoDisplayIsReportedNotRunInvisibly) {
             HWND window = platform::CreateNativeWindow(&owner, cs);
             std::_Exit(window == nullptr ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "cannot open a display: no X server answers at DISPLAY=:31999");
+        ::testing::ExitedWithCode(0),
+        "cannot open a display: no X server answers at DISPLAY=:31999\n.*scripts/run-demo.sh.*"
+        "SDL_VIDEODRIVER=offscreen waterroom --capture");
 }
 
 TEST(SdlCursor, SdlCursorFollowsTheDisplayCounterCrossingZero) {

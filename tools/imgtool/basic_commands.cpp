@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "image/dds_format.h"
 #include "image/normal_map.h"
+#include "image/readers.h"
 #include "tools/imgtool/imgtool.h"
 
 int RunInfo(int, char** argv) {
@@ -12,6 +14,11 @@ int RunInfo(int, char** argv) {
     const Image& im = loaded.image;
     std::printf("file: %s\n", path);
     std::printf("format: %s\n", FormatName(loaded.reader));
+    if (loaded.reader == ReadDDS) {
+        char pixelFormat[96];
+        DescribeDdsFile(path, pixelFormat, sizeof pixelFormat);
+        std::printf("pixel format: %s\n", pixelFormat);
+    }
     std::printf("size: %u x %u\n", im.width, im.height);
     std::printf("components: %d\n", im.components);
     std::printf("mip levels: %d\n", MipLevels(im));

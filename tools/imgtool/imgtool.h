@@ -22,6 +22,8 @@ constexpr int EXIT_CANNOT_OPEN = IMAGE_CANNOT_OPEN;
 constexpr int EXIT_UNSUPPORTED = IMAGE_UNSUPPORTED;
 constexpr int EXIT_DECODE_FAILED = IMAGE_DECODE_FAILED;
 constexpr int EXIT_BAD_ARGUMENT = IMAGE_BAD_ARGUMENT;
+// A command's result for malformed arguments: main prints the usage and exits EXIT_BAD_ARGUMENT.
+constexpr int EXIT_USAGE = -1;
 
 // An Image that frees its buffer, with the reader that loaded it.
 struct LoadedImage {
@@ -64,3 +66,13 @@ struct ImgtoolCommand {
 int RunInfo(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunNormalMap(int argc, char** argv);
+// tools/imgtool/operation_commands.cpp
+int RunFilter(int argc, char** argv);
+int RunResize(int argc, char** argv);
+int RunRotate(int argc, char** argv);
+int RunSaturation(int argc, char** argv);
+int RunInvert(int argc, char** argv);
+int RunStretch(int argc, char** argv);
+int RunMirror(int argc, char** argv);
+int RunFlip(int argc, char** argv);
+int RunTranspose(int argc, char** argv);

@@ -11,6 +11,7 @@
 #include "image/dxt.h"
 #include "image/failure_reason.h"
 #include "image/load_image.h"
+#include "image/mipmap.h"
 #include "image/readers.h"
 #include "image/write_png.h"
 #include "tools/imgtool/imgtool.h"
@@ -101,13 +102,7 @@ int Load(const char* path, LoadedImage& loaded) {
 }
 
 int MipLevels(const Image& im) {
-    if ((im.format & IMAGE_HAS_MIPMAPS) == 0) return 1;
-    int levels = 1;
-    for (std::uint32_t w = im.width, h = im.height; w > 1 || h > 1; ++levels) {
-        if (w > 1) w /= 2;
-        if (h > 1) h /= 2;
-    }
-    return levels;
+    return static_cast<int>(HeldLevelCount(im.width, im.height, im.format));
 }
 
 int MakePlain(const char* path, Image& im) {

@@ -17,6 +17,20 @@ const ImgtoolCommand s_commands[] = {
      RunConvert},
     {"normalmap", 2, 2, "HEIGHTMAP OUT.png", "the normal map MakeNormalMap makes of a height map",
      RunNormalMap},
+    {"filter", 3, 3, "NAME IN OUT.png",
+     "3 x 3 kernel on RGB: sobel-x, sobel-y, sobel, laplacian, median, gaussian, mean, sharpen",
+     RunFilter},
+    {"resize", 5, 5, "W H MODE IN OUT.png", "resampled to W x H; MODE: nearest, bilinear, cubic",
+     RunResize},
+    {"rotate", 4, 4, "DEGREES MODE IN OUT.png",
+     "turned counter-clockwise; MODE: fit (whole image) or keep (size)", RunRotate},
+    {"saturation", 3, 3, "FACTOR IN OUT.png", "the RGB image's saturation times FACTOR (0 to 255)",
+     RunSaturation},
+    {"invert", 2, 2, "IN OUT.png", "every byte b as 255 - b", RunInvert},
+    {"stretch", 2, 2, "IN OUT.png", "the bytes spread over 0 to 255", RunStretch},
+    {"mirror", 2, 2, "IN OUT.png", "left and right exchanged", RunMirror},
+    {"flip", 2, 2, "IN OUT.png", "top and bottom exchanged", RunFlip},
+    {"transpose", 2, 2, "IN OUT.png", "rows and columns exchanged", RunTranspose},
 };
 
 void PrintUsage(std::FILE* to = stderr) {
@@ -52,7 +66,12 @@ int main(int argc, char** argv) {
             PrintUsage();
             return EXIT_BAD_ARGUMENT;
         }
-        return command.run(count, argv + 2);
+        const int status = command.run(count, argv + 2);
+        if (status == EXIT_USAGE) {
+            PrintUsage();
+            return EXIT_BAD_ARGUMENT;
+        }
+        return status;
     }
     std::fprintf(stderr, "imgtool: unknown command '%s'\n", name);
     PrintUsage();
