@@ -55,6 +55,10 @@ struct PbufferHandle {
 
     // Times its context was made current: anything drawn into it happens in between.
     unsigned drawings = 0;
+    // A 2D pbuffer's context draws straight into the texture (of its share group) that the last
+    // copying bind filled, from its next make-current on: binding that texture again then
+    // needs no copy. 0: none.
+    GLuint directTexture = 0;
     // The texture the last wglBindTexImageARB filled, so that binding it again before the
     // pbuffer is drawn into again costs neither a copy nor a rebuild of its mipmap levels.
     struct Copy {
@@ -78,6 +82,9 @@ struct RenderingContext {
     GLuint colourTexture = 0;  // GL_TEXTURE_2D or GL_TEXTURE_CUBE_MAP, RGBA8
     GLuint depthRenderbuffer = 0;
     int attachedFace = 0;  // the cube face the framebuffer is attached to
+    // The texture holding the pbuffer's image: the one the framebuffer draws into (its own
+    // colourTexture, or the pbuffer's directTexture once attached).
+    GLuint imageTexture = 0;
 
     GLuint readFramebuffer = 0;  // this context's read framebuffer for wglBindTexImageARB
 
@@ -149,6 +156,10 @@ void ForgetWindowInPbuffers(WindowHandle* window);
 bool CreatePbufferSurface(RenderingContext* context);
 // With the context current: attach its framebuffer to the pbuffer's chosen cube face.
 void AttachPbufferFace(RenderingContext* context);
+// With a 2D pbuffer's context just made current: draw into the pbuffer's directTexture when it
+// has one. A direct texture deleted meanwhile gives its image back to the context's own
+// texture, which is drawn into again.
+void FollowDirectTexture(RenderingContext* context);
 // With the context current: delete the GL objects the layer made in it.
 void DeleteLayerObjects(RenderingContext* context);
 

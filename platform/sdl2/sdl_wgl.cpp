@@ -70,6 +70,7 @@ bool PreparePbufferContext(RenderingContext* c) {
     ++c->pbuffer->drawings;
     if (!c->surfaceReady) return sdl2::CreatePbufferSurface(c);
     if (c->attachedFace != c->pbuffer->face) sdl2::AttachPbufferFace(c);
+    sdl2::FollowDirectTexture(c);
     return true;
 }
 

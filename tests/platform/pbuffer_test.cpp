@@ -156,16 +156,11 @@ INSTANTIATE_TEST_SUITE_P(AutoMipmap, SdlBindTexImageTest, ::testing::Bool(),
                              return param.param ? "SgisOn" : "SgisOff";
                          });
 
-// A bind copies the pbuffer's image only when the texture may not hold it yet. The texture is
-// marked between binds: a copy overwrites the mark, a skipped one leaves it.
-TEST_F(SdlPbufferTest, BindCopiesOnlyWhatTheTextureDoesNotHoldYet) {
+// A bind does work only when the pbuffer was drawn into since the last one. The texture is
+// marked between binds: a copy or a redraw overwrites the mark, a bind with nothing to do
+// leaves it.
+TEST_F(SdlPbufferTest, BindingAgainDoesNothingUntilThePbufferIsDrawnInto) {
     ASSERT_TRUE(rt.Create(wgl, 16, 16, false));
-    GLuint other = 0;
-    glGenTextures(1, &other);
-    glBindTexture(GL_TEXTURE_2D, other);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, 1);
-
     const GLubyte mark[4] = {1, 2, 3, 4};
     // Level 0's first texel and the 1 x 1 level of rt.name, as RGBA.
     const auto texels = [&] {
@@ -196,13 +191,6 @@ TEST_F(SdlPbufferTest, BindCopiesOnlyWhatTheTextureDoesNotHoldYet) {
     } cases[] = {
         {"nothing drawn since", [] {}, marked},
         {"drawn again", [&] { draw(kGreen); }, green},
-        {"another texture took the image", [&] { bind(other); }, red},
-        {"level 0 made anew at another size",
-         [&] {
-             glBindTexture(GL_TEXTURE_2D, rt.name);
-             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-         },
-         red},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +205,66 @@ TEST_F(SdlPbufferTest, BindCopiesOnlyWhatTheTextureDoesNotHoldYet) {
         EXPECT_EQ(texels(), c.expected);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// After its first bind a 2D pbuffer draws straight into the texture (the share group's same
+// object): what it draws is there before any bind, and a bind only rebuilds the mipmap levels.
+// Bound into another texture, it copies its image there and draws into that one from then on;
+// when the texture drawn into is deleted, the image stays the pbuffer's.
+TEST_F(SdlPbufferTest, APbufferDrawsStraightIntoTheTextureItWasBoundTo) {
+    ASSERT_TRUE(rt.Create(wgl, 16, 16, false));
+    const auto draw = [&](const GLubyte colour[3]) {
+        ASSERT_TRUE(rt.MakeCurrent());
+        DrawSplit(colour, colour);
+        ASSERT_TRUE(rt.RestoreCurrent());
+    };
+    const auto bind = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+        ASSERT_TRUE(wgl.releaseTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    };
+    // Level 0's first texel and the 1 x 1 level of `texture`, RGB.
+    const auto texels = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        std::vector<GLubyte> both = TexelsOf(GL_TEXTURE_2D, 0);
+        both.resize(3);
+        const std::vector<GLubyte> smallest = TexelsOf(GL_TEXTURE_2D, 4);
+        both.insert(both.end(), smallest.begin(), smallest.begin() + 3);
+        return both;
+    };
+    const std::vector<GLubyte> red = {255, 0, 0, 255, 0, 0};
+    const std::vector<GLubyte> blue = {0, 0, 255, 0, 0, 255};
+    const std::vector<GLubyte> green = {0, 255, 0, 0, 255, 0};
+
+    draw(kRed);
+    bind(rt.name);
+    draw(kBlue);
+    EXPECT_EQ(texels(rt.name), (std::vector<GLubyte>{0, 0, 255, 255, 0, 0})) << "drawn, not bound";
+    bind(rt.name);
+    EXPECT_EQ(texels(rt.name), blue);
+
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, 1);
+    bind(other);
+    EXPECT_EQ(texels(other), blue);
+    draw(kGreen);
+    bind(other);
+    EXPECT_EQ(texels(other), green);
+    EXPECT_EQ(texels(rt.name), blue) << "the earlier texture was drawn into";
+
     glDeleteTextures(1, &other);
+    ASSERT_TRUE(rt.MakeCurrent());
+    ASSERT_TRUE(rt.RestoreCurrent());
+    bind(rt.name);
+    EXPECT_EQ(texels(rt.name), green) << "the image went with the deleted texture";
+    draw(kRed);
+    EXPECT_EQ(texels(rt.name), (std::vector<GLubyte>{255, 0, 0, 0, 255, 0}));
+    bind(rt.name);
+    EXPECT_EQ(texels(rt.name), red);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 // A texture filled without mipmaps (its filter needed none) gets them at a later bind that
