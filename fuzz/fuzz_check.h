@@ -26,7 +26,8 @@ inline std::size_t DeliveredBytes(std::uint32_t width, std::uint32_t height,
 }
 
 inline void CheckReaderResult(int result, const unsigned char* pixels, std::uint32_t width,
-                              std::uint32_t height, std::int32_t components, std::uint32_t format) {
+                              std::uint32_t height, std::int32_t components, std::uint32_t format,
+                              const ReadLimits& limits = FUZZ_READ_LIMITS) {
     if (result != IMAGE_OK) {
         if (pixels != nullptr) ContractBroken("a failure left a buffer");
         if (result < IMAGE_CANNOT_OPEN || result > IMAGE_BAD_ARGUMENT)
@@ -34,14 +35,13 @@ inline void CheckReaderResult(int result, const unsigned char* pixels, std::uint
         return;
     }
     if (pixels == nullptr) ContractBroken("success without a buffer");
-    if (width == 0 || height == 0 || width > FUZZ_READ_LIMITS.maxSide ||
-        height > FUZZ_READ_LIMITS.maxSide) {
+    if (width == 0 || height == 0 || width > limits.maxSide || height > limits.maxSide) {
         ContractBroken("sides out of range");
     }
     if (components < 1 || components > 4) ContractBroken("components out of range");
     if (ImageKind(format) > IMAGE_DXT5) ContractBroken("unknown format kind");
     const std::size_t bytes = DeliveredBytes(width, height, components, format);
-    if (bytes > FUZZ_READ_LIMITS.maxBytes) ContractBroken("buffer beyond the limit");
+    if (bytes > limits.maxBytes) ContractBroken("buffer beyond the limit");
     unsigned sum = 0;
     for (std::size_t i = 0; i < bytes; ++i) sum += pixels[i];  // every byte must be readable
     volatile unsigned sink = sum;

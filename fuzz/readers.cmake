@@ -21,7 +21,7 @@ foreach(source ${FUZZ_TARGETS})
   string(REGEX REPLACE "^fuzz_" "" name ${stem})
 
   add_executable(fuzz_${name}_replay ${source} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_main.cpp)
-  target_link_libraries(fuzz_${name}_replay PRIVATE waterroom_core OpenGL::GL)
+  target_link_libraries(fuzz_${name}_replay PRIVATE waterroom_core platform_files OpenGL::GL)
 
   set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
   if(IS_DIRECTORY ${seeds})
@@ -33,7 +33,7 @@ foreach(source ${FUZZ_TARGETS})
 
   if(WATERROOM_FUZZERS)
     add_executable(fuzz_${name} ${source})
-    target_link_libraries(fuzz_${name} PRIVATE waterroom_core OpenGL::GL)
+    target_link_libraries(fuzz_${name} PRIVATE waterroom_core platform_files OpenGL::GL)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   endif()
 endforeach()

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // The largest file ReadWholeFile takes (bytes); larger files give IMAGE_UNSUPPORTED.
@@ -42,9 +44,19 @@ inline std::uint32_t LoadU32LE(const std::uint8_t* b) {
            std::uint32_t{b[3]} << 24;
 }
 
-// Reads the whole file at `path` (opened with OpenImageFile, so '\' separates directories) into
-// `bytes`. IMAGE_OK; IMAGE_CANNOT_OPEN when it cannot be opened or is not a regular file;
-// IMAGE_UNSUPPORTED when it is larger than maxBytes; IMAGE_DECODE_FAILED on a read error. If the
-// file shrinks while it is read, `bytes` holds what was read.
+// Reads the whole file at `path` into `bytes` through the platform layer's file calls
+// (platform/win32_files.h: '\' separates directories, only regular files open). IMAGE_OK;
+// IMAGE_CANNOT_OPEN when it cannot be opened or is not a regular file; IMAGE_UNSUPPORTED when it
+// is larger than maxBytes; IMAGE_DECODE_FAILED on a read error. The size reported at the open
+// bounds the read: if the file shrinks meanwhile, `bytes` holds what was read.
 int ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes,
+                  std::size_t maxBytes = IMAGE_READ_MAX_FILE_BYTES);
+
+// The same into a malloc'd buffer that is not zero-filled first (a vector's is), for readers
+// that hand the bytes straight to a decoder.
+struct FileBytes {
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> data{nullptr, &std::free};
+    std::size_t size = 0;
+};
+int ReadWholeFile(const char* path, FileBytes& bytes,
                   std::size_t maxBytes = IMAGE_READ_MAX_FILE_BYTES);

@@ -5,7 +5,7 @@
 // ".gif", ".dds" in that order; the first match reads the file (readers.h). The file's contents
 // never choose the reader. A path without a dot or with another extension gives
 // IMAGE_UNSUPPORTED and no file is opened; a null path gives IMAGE_BAD_ARGUMENT. Paths are
-// Windows-style: '\' separates directories (file_io.h).
+// Windows-style: '\' separates directories (platform/win32_files.h).
 //
 // Fields and ownership as for the readers: on success all five are written and `pixels` is a new
 // malloc'd buffer; callers free any earlier buffer and set `pixels` to null before the call.

@@ -1,12 +1,12 @@
 // The image readers that LoadImageFile chooses from, and their in-memory forms.
 //
 // Each file reader has the ImageReader signature of image.h: a path (Windows-style; '\' is a
-// directory separator, see file_io.h) and the five Image fields by reference. On success all five
-// fields are written and `pixels` is a new malloc'd buffer the caller frees; on failure `pixels`
-// is left as passed or set to null (never a buffer the caller must free) and the other fields may
-// have been overwritten. Results are the IMAGE_* codes.
+// directory separator, see platform/win32_files.h) and the five Image fields by reference. On
+// success all five fields are written and `pixels` is a new malloc'd buffer the caller frees; on
+// failure `pixels` is left as passed or set to null (never a buffer the caller must free) and the
+// other fields may have been overwritten. Results are the IMAGE_* codes.
 //
-// The PNG, JPEG and DDS readers are built over bytes in memory (the ...Bytes forms, which the
+// The readers are built over bytes in memory (the ...Bytes forms, which the
 // fuzz targets call); the file forms read the whole file and hand its bytes on. Every read is
 // bounded by the bytes given, and every size is checked against ReadLimits before anything is
 // allocated: an image larger than the limits gives IMAGE_UNSUPPORTED.
@@ -26,13 +26,32 @@ struct ReadLimits {
 };
 constexpr ReadLimits IMAGE_READ_DEFAULT_LIMITS{16384, std::size_t{256} << 20};
 
-// Waiting for their readers: these answer IMAGE_UNSUPPORTED for now (unsupported_readers.cpp, gif_image_stub.cpp).
+// TGA, PCX and BMP (read_tga.cpp, read_pcx.cpp, read_bmp.cpp, whose top comments list the
+// variants each reads): 8-bit channels, rows from the top, format 0; components 3, or 4 where the
+// source has alpha (16- and 32-bit TGA and BMP, 32-bit colour-mapped TGA, 4-plane PCX). A TGA is
+// always taken as stored bottom-up (its origin bit is ignored). Signatures are not checked.
+// IMAGE_UNSUPPORTED for a variant the format does not define or the reader does not take (a bit
+// depth, image type, header size or compression), or an image beyond the limits; IMAGE_DECODE_
+// FAILED for a file cut short (headers, colour map or palette, uncompressed pixels), a side of 0
+// or a header that contradicts itself. Run-length data that end before the image is full leave
+// the rest black; runs past its end are cut. Each failure sets ImageFailureReason().
 int ReadTGA(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
+int ReadTGABytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
+                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
+                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 int ReadPCX(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
+int ReadPCXBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
+                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
+                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 int ReadBMP(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,
             std::int32_t& components, std::uint32_t& format);
+int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
+                 std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
+                 std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+
+// Waiting for its reader: answers IMAGE_UNSUPPORTED for now (gif_image_stub.cpp).
 int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
                  std::uint32_t& height, std::int32_t& components, std::uint32_t& format);
 

@@ -232,3 +232,6 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 std::uint64_t ReadTimeStampCounter();
 // From now on ReadTimeStampCounter returns `value` (until the next call): a simulated clock.
 void DriveTimeStampCounter(std::uint64_t value);
+
+// --- Files (platform/win32_files.h) -------------------------------------------------------
+#include "platform/win32_files.h"

@@ -8,9 +8,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 require_packages $BUILD_PACKAGES $DISPLAY_PACKAGES
 
+lock_build "$root/build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j"$(nproc)"
 demo="$root/build/bin/waterroom"
+exec 9>&-  # the build is done: another run may build while this one shows the demo
 
 if display_answers; then
     cd "$root/build/bin"

@@ -9,6 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 require_packages $BUILD_PACKAGES $DISPLAY_PACKAGES $TEST_PACKAGES
 
 build="$root/build-test"
+lock_build "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATERROOM_TESTS=ON \
       -DWATERROOM_SANITIZE=ON -DWATERROOM_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -15,7 +15,7 @@ target_link_libraries(texgen_lib PRIVATE waterroom_core squish PNG::PNG Freetype
                       Threads::Threads)
 
 add_executable(texgen ${CMAKE_CURRENT_SOURCE_DIR}/texgen.cpp)
-target_link_libraries(texgen PRIVATE texgen_lib)
+target_link_libraries(texgen PRIVATE texgen_lib waterroom_core platform_files)
 
 set(TEXGEN_OUTPUT_DIR ${PROJECT_BINARY_DIR}/Textures)
 set(TEXGEN_OUTPUTS "")
@@ -36,4 +36,4 @@ add_dependencies(waterroom textures)
 # readers and makes the normal maps with its MakeNormalMap. Not part of the default build.
 add_executable(texgen_preview EXCLUDE_FROM_ALL
                ${CMAKE_CURRENT_SOURCE_DIR}/texgen/preview/texgen_preview.cpp)
-target_link_libraries(texgen_preview PRIVATE texgen_lib waterroom_core)
+target_link_libraries(texgen_preview PRIVATE texgen_lib waterroom_core platform_files)

@@ -25,6 +25,7 @@
 #include "image/readers.h"
 #include "tests/image/test_dds_support.h"
 #include "tests/image/test_read_support.h"
+#include "tests/image/tga_pcx_bmp_fixtures.h"
 
 #include <stb/stb_image.h>
 
@@ -342,6 +343,41 @@ TEST(Imgtool, DdsFilesMatchTheReferenceDecodes) {
               << " DDS files match libsquish's reference decodes (largest differences: colour "
               << largestColour << ", alpha " << largestAlpha << ")\n";
     EXPECT_GT(compared, 0);
+}
+
+// TGA, PCX and BMP files go through LoadImageFile: a missing one cannot be opened (status 1),
+// info gives the real component count, and a refusal comes with the reader's reason.
+TEST(Imgtool, ReadsTgaPcxAndBmpAndSaysWhyItRefusesOne) {
+    TempDir dir;
+    readtest::TgaFixture rgba;
+    rgba.depth = 32;
+    rgba.width = 2;
+    rgba.data = readtest::Pattern(8);
+    readtest::BmpFixture deep;
+    deep.bits = 30000;
+    deep.data = readtest::Pattern(4);
+    readtest::PcxFixture pcx;
+    pcx.planes = 3;
+    pcx.data = {1, 2, 3};
+    ASSERT_TRUE(readtest::WriteFile(dir.File("rgba.tga"), rgba.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("deep.bmp"), deep.Encode()));
+    ASSERT_TRUE(readtest::WriteFile(dir.File("rgb.pcx"), pcx.Encode()));
+    for (const char* missing : {"missing.tga", "missing.pcx", "missing.bmp"}) {
+        const ToolRun run = Imgtool(dir, {"info", dir.File(missing)});
+        EXPECT_EQ(run.status, 1) << missing;
+        EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+    }
+    const ToolRun tga = Imgtool(dir, {"info", dir.File("rgba.tga")});
+    ASSERT_EQ(tga.status, 0) << tga.err;
+    EXPECT_NE(tga.out.find("format: TGA\n"), std::string::npos) << tga.out;
+    EXPECT_NE(tga.out.find("components: 4\n"), std::string::npos) << tga.out;
+    const ToolRun bmp = Imgtool(dir, {"info", dir.File("deep.bmp")});
+    EXPECT_EQ(bmp.status, 2);
+    EXPECT_NE(bmp.err.find("unsupported bit depth 30000"), std::string::npos) << bmp.err;
+    const ToolRun converted = Imgtool(dir, {"convert", dir.File("rgb.pcx"), dir.File("out.png")});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    int w = 0, h = 0;
+    EXPECT_EQ(ReadBack(dir.File("out.png"), 3, w, h), (Bytes{1, 2, 3}));
 }
 
 }  // namespace

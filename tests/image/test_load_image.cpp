@@ -120,8 +120,10 @@ TEST(LoadImageFile, ReadsTheFileItsNameChoosesAndReportsMissingFiles) {
     }
     ASSERT_EQ(mkdir(dir.File("folder.png").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(dir.File("fifo.dds").c_str(), 0600), 0);  // no writer: must not wait for one
+    ASSERT_EQ(mkfifo(dir.File("fifo.tga").c_str(), 0600), 0);
     for (const char* name :
-         {"missing.png", "missing.jpg", "missing.jpeg", "missing.dds", "folder.png", "fifo.dds"}) {
+         {"missing.png", "missing.jpg", "missing.jpeg", "missing.dds", "missing.tga", "missing.pcx",
+          "missing.bmp", "folder.png", "fifo.dds", "fifo.tga"}) {
         OwnedImage image;
         EXPECT_EQ(LoadImageFile(dir.File(name).c_str(), image.pixels, image.width, image.height,
                                 image.components, image.format),
