@@ -985,6 +985,7 @@ void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         return;
     }
     if (!S().vertexArray.enabled || S().vertexArray.pointer == nullptr) return;  // draws nothing
+    if (!recgl::s_recording) return;  // nothing to log: the benchmarks time the program alone
     Record("glBegin", mode);
     for (GLint i = first; i < first + count; ++i) LogElement(i);
     Record("glEnd");
