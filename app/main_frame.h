@@ -50,6 +50,9 @@ public:
     BOOL RenderFrame();
     // One group of quads lit per pixel by both lights, then coloured (underwater: no red).
     void DrawSurfaces(bool underwater, bool upperGroup);
+    // DrawSurfaces' two halves over quads first to end - 1: both lights, then the colour maps.
+    void DrawLightingPasses(int first, int end);
+    void DrawBasePass(int first, int end, bool underwater);
     // The water grid with the water shader and a per-vertex Fresnel weight.
     void DrawWater();
     // A glowing sprite at each light, facing the camera (right, up: unit vectors in world space).

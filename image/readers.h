@@ -51,10 +51,6 @@ int ReadBMPBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pix
                  std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
                  std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
 
-// Waiting for its reader: answers IMAGE_UNSUPPORTED for now (gif_image_stub.cpp).
-int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
-                 std::uint32_t& height, std::int32_t& components, std::uint32_t& format);
-
 // PNG through libpng: every colour type and depth as 8-bit RGB (3) or RGBA (4), format 0.
 // Palette, low depths and tRNS are expanded, grey becomes RGB, 16-bit samples keep their high
 // byte; a bKGD colour is composited under the image (which then has 3 components), and a gAMA
@@ -104,3 +100,10 @@ int ReadDDS(const char* path, unsigned char*& pixels, std::uint32_t& width, std:
 int ReadDDSBytes(const std::uint8_t* data, std::size_t size, unsigned char*& pixels,
                  std::uint32_t& width, std::uint32_t& height, std::int32_t& components,
                  std::uint32_t& format, const ReadLimits& limits = IMAGE_READ_DEFAULT_LIMITS);
+
+// GIF through the GIF codec (gif/gif_image.cpp, where the details are): the first picture drawn
+// on the logical screen, RGB (3) or, with a transparent index or a picture smaller than the
+// screen, RGBA (4); format 0. IMAGE_CANNOT_OPEN for a file that cannot be opened;
+// IMAGE_UNSUPPORTED for another signature, no picture, an empty screen or one beyond the limits.
+int ReadGIFImage(const char* path, unsigned char*& pixels, std::uint32_t& width,
+                 std::uint32_t& height, std::int32_t& components, std::uint32_t& format);

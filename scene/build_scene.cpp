@@ -58,7 +58,7 @@ void CMainFrame::RecordWaterShader() {
 
 int CMainFrame::AddTextureFile(const char* path) {
     const int handle = m_renderer->AddTexture2DFromFile(ResolveTexturePath(path).c_str());
-    if (handle < 0) std::fprintf(stderr, "waterroom: cannot load the texture %s\n", path);
+    if (handle < 0) std::fprintf(stderr, "%s\n", TextureLoadFailure(path).c_str());
     return handle;
 }
 

@@ -34,7 +34,11 @@ float FresnelWeight(const Vector3& camera, float x, float z) {
 void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
     const int first = upperGroup ? 0 : kUpperGroupEnd;
     const int end = upperGroup ? kUpperGroupEnd : m_quads.Count();
+    DrawLightingPasses(first, end);
+    DrawBasePass(first, end, underwater);
+}
 
+void CMainFrame::DrawLightingPasses(int first, int end) {
     // Both lights first: N.L with attenuation, from the light-vector volume (unit 0) dotted with
     // the normal map (unit 1), times the light's colour; the second light screen-blended on.
     for (int i = 0; i < 2; ++i) {
@@ -62,19 +66,33 @@ void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
             glEnd();
         }
     }
+}
 
-    // Then the colour: colour x (0.2 x alpha + light); under water without red.
+void CMainFrame::DrawBasePass(int first, int end, bool underwater) {
+    // The colour: colour x (0.2 x alpha + light); under water without red.
+    //
+    // Unit 1 stays as the lighting passes had it (the quad's normal map, times the vertex colour,
+    // with its coordinates), although the colour does not need it. The GL_LEQUAL test only lets
+    // this pass through if it computes exactly the lighting passes' depth, and a driver may
+    // compute depth differently for a different set of enabled units (llvmpipe does, by up to
+    // three steps of 2^-24, and then rejects whole rows of pixels inside the triangles). On
+    // unit 1 it changes nothing: the colour is multiplied by the vertex colour (r, 1, 1), whose
+    // red is 0 only where the red is already 0, and the alpha by the normal map's, which is 1.
     const float red = underwater ? 0.0f : 1.0f;
     for (int q = first; q < end; ++q) {
         const Quad& quad = m_quads[q];
         m_renderer->texture[0] = quad.baseTexture;
         m_renderer->texEnv[0] = TexEnvModulate;
+        m_renderer->texture[1] = quad.normalMap;
+        m_renderer->texEnv[1] = TexEnvModulatePrimary;
         m_renderer->SetBlend(GL_SRC_ALPHA, GL_SRC_COLOR);
         m_renderer->Apply();
         glColor4f(red, 1.0f, 1.0f, 0.2f);
         glBegin(GL_QUADS);
         for (int k = 0; k < 4; ++k) {
-            glTexCoord2f(kCornerU[k] * quad.repeatU, kCornerV[k] * quad.repeatV);
+            const float u = kCornerU[k] * quad.repeatU, v = kCornerV[k] * quad.repeatV;
+            glTexCoord2f(u, v);
+            MultiTexCoord2f(GL_TEXTURE1_ARB, u, v);
             glVertex3fv(&quad.corners[k].x);
         }
         glEnd();

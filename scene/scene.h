@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "math/vector3.h"
 
@@ -27,7 +28,14 @@ struct FrameRateHistory {
     std::string Text() const;
 };
 
-// The path of a texture named like "..\Textures\floor4.dds": as given, relative to the working
-// directory, when that file exists; else the same relative to the executable's own directory;
-// else as given (the load then fails and is reported by the caller).
+// Where a texture named like "..\Textures\floor4.dds" is looked for, in this order: as given,
+// relative to the working directory; then the same relative to the program's own directory,
+// unless that is the working directory. An absolute name is the only one.
+std::vector<std::string> TexturePathCandidates(const char* path);
+
+// The first candidate that exists; else the first one (the load then fails and is reported).
 std::string ResolveTexturePath(const char* path);
+
+// The one stderr line for a texture that could not be loaded: the file found but unreadable, or
+// every path looked at when there was none.
+std::string TextureLoadFailure(const char* path);

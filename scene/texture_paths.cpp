@@ -1,6 +1,9 @@
-// ResolveTexturePath (scene.h): the texture path as given, or beside the program. Files are looked
-// at through the platform layer (platform/win32_files.h), which reads '\' as a separator.
+// The texture lookup (scene.h): the path as given, or beside the program. Files are looked at
+// through the platform layer (platform/win32_files.h), which reads '\' as a separator.
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/win32_files.h"
 #include "scene/scene.h"
@@ -25,15 +28,56 @@ std::string ExecutableDirectory() {
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
+// The working directory with a trailing slash; empty when unknown.
+std::string WorkingDirectory() {
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer)) return std::string();
+    std::string path(buffer);
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
 bool IsAbsolute(const std::string& path) {
     return !path.empty() && (path[0] == '/' || path[0] == '\\');
 }
 
+// A path as the file system sees it, for messages.
+std::string WithSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
 }  // namespace
 
-std::string ResolveTexturePath(const char* path) {
+std::vector<std::string> TexturePathCandidates(const char* path) {
     const std::string relative(path);
-    if (Exists(relative) || IsAbsolute(relative)) return relative;
-    const std::string besideProgram = ExecutableDirectory() + relative;
-    return Exists(besideProgram) ? besideProgram : relative;
+    std::vector<std::string> candidates = {relative};
+    if (IsAbsolute(relative)) return candidates;
+    const std::string programDirectory = ExecutableDirectory();
+    // Run from the program's own directory, both candidates are the same file.
+    if (!programDirectory.empty() && programDirectory != WorkingDirectory()) {
+        candidates.push_back(programDirectory + relative);
+    }
+    return candidates;
+}
+
+std::string ResolveTexturePath(const char* path) {
+    const std::vector<std::string> candidates = TexturePathCandidates(path);
+    for (const std::string& candidate : candidates) {
+        if (Exists(candidate)) return candidate;
+    }
+    return candidates.front();
+}
+
+std::string TextureLoadFailure(const char* path) {
+    const std::vector<std::string> candidates = TexturePathCandidates(path);
+    for (const std::string& candidate : candidates) {
+        if (Exists(candidate)) return "waterroom: cannot read the texture " + WithSlashes(candidate);
+    }
+    std::string text = "waterroom: texture not found: " + WithSlashes(candidates[0]);
+    if (!IsAbsolute(candidates[0])) text += " (in the working directory " + WorkingDirectory() + ")";
+    if (candidates.size() > 1) text += ", nor " + WithSlashes(candidates[1]) + " (beside the program)";
+    return text;
 }

@@ -23,10 +23,11 @@ trap stop_x EXIT
 start_xvfb 1024x768x24
 picture="$root/build/waterroom-capture.png"
 echo "No display found: running the demo under a private Xvfb on $DISPLAY, in capture mode"
-echo "(120 frames on a simulated clock of 60 frames per second)."
+echo "(721 frames on a simulated clock of 60 frames per second: the scene at 12 seconds, when both"
+echo "lights show their colours; about half a minute)."
 cd "$root/build/bin"
 status=0
-"$demo" --capture "$picture" --frames 120 --frame-ms 16.667 || status=$?
+"$demo" --capture "$picture" --frames 721 --frame-ms 16.667 || status=$?
 if [ "$status" -eq 0 ]; then
     echo "The last frame is in $picture"
 else

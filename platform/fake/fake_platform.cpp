@@ -82,6 +82,8 @@ struct State {
     DeviceContext windowDC;
     std::vector<std::unique_ptr<RenderingContext>> contexts;
     std::vector<std::unique_ptr<PbufferHandle>> pbuffers;
+    std::vector<int> pixelFormatAttributes;
+    std::vector<int> pbufferAttributes;
     HDC currentDC = nullptr;
     HGLRC currentContext = nullptr;
 };
@@ -124,11 +126,21 @@ BOOL FakeGetPixelFormatAttribfv(HDC dc, int format, int layer, UINT count, const
     return TRUE;
 }
 
+std::vector<int> AttributeList(const int* attributes) {
+    std::vector<int> list;
+    for (int i = 0; attributes && attributes[i] != 0; i += 2) {
+        list.push_back(attributes[i]);
+        list.push_back(attributes[i + 1]);
+    }
+    return list;
+}
+
 BOOL FakeChoosePixelFormat(HDC dc, const int* intAttributes, const float* /*floatAttributes*/,
                            UINT maxFormats, int* formats, UINT* numFormats) {
     int attributeCount = 0;
     while (intAttributes && intAttributes[2 * attributeCount] != 0) ++attributeCount;
     Log("wglChoosePixelFormatARB", Handle(dc), attributeCount, maxFormats);
+    S().pixelFormatAttributes = AttributeList(intAttributes);
     if (maxFormats > 0 && formats) formats[0] = 1;
     if (numFormats) *numFormats = maxFormats > 0 ? 1 : 0;
     return TRUE;
@@ -144,6 +156,7 @@ int AttributeValue(const int* attributes, int name, int otherwise) {
 HPBUFFERARB FakeCreatePbuffer(HDC dc, int format, int width, int height, const int* attributes) {
     Log("wglCreatePbufferARB", Handle(dc), format, width, height,
         AttributeValue(attributes, WGL_TEXTURE_TARGET_ARB, WGL_NO_TEXTURE_ARB));
+    S().pbufferAttributes = AttributeList(attributes);
     auto pbuffer = std::make_unique<PbufferHandle>();
     pbuffer->width = width;
     pbuffer->height = height;
@@ -304,6 +317,8 @@ const std::vector<RECT>& WindowMoves() { return S().windowMoves; }
 const std::vector<DisplayChange>& DisplayChanges() { return S().displayChanges; }
 const std::vector<MessageBoxShown>& MessageBoxes() { return S().messageBoxes; }
 int SwapCount() { return S().swaps; }
+const std::vector<int>& LastPixelFormatAttributes() { return S().pixelFormatAttributes; }
+const std::vector<int>& LastPbufferAttributes() { return S().pbufferAttributes; }
 HWND Window() { return S().window.get(); }
 bool WindowVisible() { return S().window && S().window->visible; }
 RECT WindowRect() { return S().window ? S().window->rect : RECT{}; }

@@ -87,6 +87,10 @@ const std::vector<RECT>& WindowMoves();            // MoveWindow, as rectangles
 const std::vector<DisplayChange>& DisplayChanges();  // ChangeDisplaySettings, in order
 const std::vector<MessageBoxShown>& MessageBoxes();
 int SwapCount();
+// The integer attribute lists of the last wglChoosePixelFormatARB and wglCreatePbufferARB, as
+// name, value pairs up to the terminating 0 (not included).
+const std::vector<int>& LastPixelFormatAttributes();
+const std::vector<int>& LastPbufferAttributes();
 
 // The current window (null when none), and its state.
 HWND Window();

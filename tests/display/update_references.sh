@@ -5,6 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export WATERROOM_ROOT="$(cd "$here/../.." && pwd)"
 . "$here/common.sh"
+PROGRAM="$(realpath "$PROGRAM")"  # the captures run in the work folder
 . "$here/views.sh"
 start_xvfb 1024x768x24 || fail "no Xvfb"
 for view in "${VIEWS[@]}"; do

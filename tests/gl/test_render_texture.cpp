@@ -66,6 +66,17 @@ TEST_F(RenderTextureTest, CreateMakesAPbufferOfTheTexturesTarget) {
         EXPECT_EQ(LastPlatformCall("wglCreatePbufferARB")->args,
                   (std::vector<std::intptr_t>{reinterpret_cast<std::intptr_t>(dc), 1, 512, 256,
                                               c.wglTarget}));
+        // The attribute lists, pair by pair in order: 32-bit RGBA with a 24-bit depth buffer and
+        // no stencil, drawable as a pbuffer and bindable as an RGBA texture; the exact size, with
+        // mipmap levels.
+        EXPECT_EQ(fake::LastPixelFormatAttributes(),
+                  (std::vector<int>{WGL_SUPPORT_OPENGL_ARB, 1, WGL_PIXEL_TYPE_ARB, WGL_TYPE_RGBA_ARB,
+                                    WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB, WGL_COLOR_BITS_ARB, 32,
+                                    WGL_DEPTH_BITS_ARB, 24, WGL_STENCIL_BITS_ARB, 0, WGL_DRAW_TO_PBUFFER_ARB, 1,
+                                    WGL_BIND_TO_TEXTURE_RGBA_ARB, 1}));
+        EXPECT_EQ(fake::LastPbufferAttributes(),
+                  (std::vector<int>{WGL_PBUFFER_LARGEST_ARB, 0, WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB,
+                                    WGL_TEXTURE_TARGET_ARB, c.wglTarget, WGL_MIPMAP_TEXTURE_ARB, 1}));
         auto* rt = static_cast<RenderTexture*>(renderer->GetTexture(handle));
         EXPECT_EQ(LastPlatformCall("wglShareLists")->args,
                   (std::vector<std::intptr_t>{reinterpret_cast<std::intptr_t>(context),

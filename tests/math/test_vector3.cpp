@@ -86,6 +86,27 @@ TEST(FastInvSqrt, PinnedFiguresAreSlightlyBelowTheExactValue) {
     EXPECT_EQ(FastInvSqrt(12.0f), FastInvSqrt(3.0f) / 2.0f);
 }
 
+TEST(FastInvSqrt, BitForBitOnATable) {
+    // Worked out apart from this program from the recipe (the bits of x halved and subtracted from 0x5F3759DF,
+    // then y (1.5 - 0.5 x y y) in single precision, left to right). Another magic constant or a
+    // second Newton step fails every line.
+    struct Case {
+        float x;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {
+        {1.0f, 0x3F7F910Fu},   {2.0f, 0x3F34F95Eu},   {3.0f, 0x3F13AC3Cu},     {0.25f, 0x3FFF910Fu},
+        {10.0f, 0x3EA1A191u},  {100.0f, 0x3DCC7B79u}, {65536.0f, 0x3B7F910Fu}, {0.01f, 0x411FB869u},
+        {12345.0f, 0x3C13569Du}, {1e-6f, 0x4479CD78u},
+    };
+    for (const Case& c : cases) {
+        const float y = FastInvSqrt(c.x);
+        std::uint32_t bits;
+        std::memcpy(&bits, &y, sizeof bits);
+        EXPECT_EQ(bits, c.bits) << c.x << " gave " << y;
+    }
+}
+
 TEST(FastInvSqrt, NeverAboveBeyondRoundingAndAtMostAbout0Point18PercentBelow) {
     // In exact arithmetic one Newton step from this guess never overshoots; in float the last
     // rounding can land one unit in the last place above 1/sqrt(x) where the guess was nearly exact.

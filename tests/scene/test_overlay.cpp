@@ -48,6 +48,23 @@ TEST(OverlayText, DigitsSixAndZero) {
     EXPECT_FLOAT_EQ(quads[1].s0, 0.0f);  // code 48
 }
 
+TEST(OverlayText, GlyphsAdvanceByTheirWidthAndLinesByTheirHeight) {
+    recgl::Reset();
+    DrawOverlayText("12\n3", 0.1f, 0.2f, 0.03f, 0.05f);
+    const auto quads = Quads(0);
+    ASSERT_EQ(quads.size(), 3u);
+    const float expected[3][4] = {  // x0, y0, x1, y1
+        {0.1f, 0.2f, 0.13f, 0.25f},
+        {0.13f, 0.2f, 0.16f, 0.25f},
+        {0.1f, 0.25f, 0.13f, 0.3f}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(quads[i].x0, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(quads[i].y0, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(quads[i].x1, expected[i][2]) << i;
+        EXPECT_FLOAT_EQ(quads[i].y1, expected[i][3]) << i;
+    }
+}
+
 TEST(OverlayText, LineFeedGoesBackToTheStartOneGlyphLower) {
     recgl::Reset();
     DrawOverlayText("1\n2", 0.1f, 0.2f, 0.03f, 0.04f);

@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,80 +68,138 @@ TEST_F(SceneTest, RegistersSixteenTexturesAndOneShaderInTableOrder) {
 }
 
 TEST_F(SceneTest, RecordsTheWaterShaderExactly) {
-    // The shader recorded at start-up: every call between its begin and end, in order.
-    const auto& calls = recgl::Calls();
-    std::vector<std::string> names;
-    bool inside = false;
-    for (const auto& call : calls) {
-        if (call.name == "glBeginFragmentShaderATI") inside = names.empty();
-        if (inside) names.push_back(call.name);
-        if (call.name == "glEndFragmentShaderATI" && inside) break;
+    // Every call between the shader's begin and end with all its arguments (destination masks,
+    // replicate selectors and modifiers not named are 0).
+    struct ShaderCall {
+        const char* name;
+        std::vector<double> args;
+    };
+    const double c0 = GL_CON_0_ATI, c1 = GL_CON_1_ATI, r0 = GL_REG_0_ATI, r1 = GL_REG_1_ATI, r2 = GL_REG_2_ATI;
+    const double str = GL_SWIZZLE_STR_ATI, bias = GL_BIAS_BIT_ATI;
+    const std::vector<ShaderCall> expected = {
+        {"glBeginFragmentShaderATI", {}},
+        {"glPassTexCoordATI", {r0, GL_TEXTURE0_ARB, GL_SWIZZLE_STQ_DQ_ATI}},
+        {"glSampleMapATI", {r2, GL_TEXTURE2_ARB, str}},
+        {"glSetFragmentShaderConstantATI", {c0, 0.035f, 0.035f, 0, 0}},
+        {"glSetFragmentShaderConstantATI", {c1, 0.2f, 0.5f, 1.0f, 0}},
+        {"glColorFragmentOp3ATI", {GL_MAD_ATI, r1, 0, 0, c0, 0, 0, r2, 0, bias, r0, 0, 0}},
+        {"glColorFragmentOp3ATI", {GL_MAD_ATI, r0, 0, 0, c0, 0, 0, r2, 0, GL_COMP_BIT_ATI | GL_BIAS_BIT_ATI, r0, 0, 0}},
+        {"glSampleMapATI", {r0, r0, str}},
+        {"glSampleMapATI", {r1, r1, str}},
+        {"glSampleMapATI", {r2, GL_TEXTURE2_ARB, str}},
+        {"glColorFragmentOp2ATI", {GL_MUL_ATI, r0, 0, GL_SATURATE_BIT_ATI, r0, 0, 0, c1, 0, 0}},
+        // primary x tinted refraction + (1 - primary) x reflection
+        {"glColorFragmentOp3ATI", {GL_LERP_ATI, r0, 0, 0, GL_PRIMARY_COLOR_ARB, 0, 0, r0, 0, 0, r1, 0, 0}},
+        {"glEndFragmentShaderATI", {}},
+    };
+    std::vector<recgl::Call> recorded;
+    for (const auto& call : recgl::Calls()) {
+        if (call.name == "glBeginFragmentShaderATI" && recorded.empty()) recorded.push_back(call);
+        else if (!recorded.empty()) recorded.push_back(call);
+        if (call.name == "glEndFragmentShaderATI" && !recorded.empty()) break;
     }
-    const std::vector<std::string> expected = {
-        "glBeginFragmentShaderATI", "glPassTexCoordATI",        "glSampleMapATI",
-        "glSetFragmentShaderConstantATI", "glSetFragmentShaderConstantATI", "glColorFragmentOp3ATI",
-        "glColorFragmentOp3ATI",    "glSampleMapATI",           "glSampleMapATI",
-        "glSampleMapATI",           "glColorFragmentOp2ATI",    "glColorFragmentOp3ATI",
-        "glEndFragmentShaderATI"};
-    EXPECT_EQ(names, expected);
-
-    const auto mads = recgl::CallsTo("glColorFragmentOp3ATI");
-    ASSERT_GE(mads.size(), 3u);
-    // MAD REG_1 = CON_0 * (REG_2 biased) + REG_0; then the complemented one into REG_0.
-    EXPECT_EQ(mads[0].args, (std::vector<double>{GL_MAD_ATI, GL_REG_1_ATI, 0, 0, GL_CON_0_ATI, 0, 0, GL_REG_2_ATI, 0,
-                                                 GL_BIAS_BIT_ATI, GL_REG_0_ATI, 0, 0}));
-    EXPECT_EQ(mads[1].args[9], GL_COMP_BIT_ATI | GL_BIAS_BIT_ATI);
-    EXPECT_EQ(mads[2].args[0], GL_LERP_ATI);
-    EXPECT_EQ(mads[2].args[4], GL_PRIMARY_COLOR_ARB);
-    const auto constants = recgl::CallsTo("glSetFragmentShaderConstantATI");
-    ASSERT_GE(constants.size(), 2u);
-    EXPECT_EQ(constants[1].args, (std::vector<double>{GL_CON_1_ATI, 0.2f, 0.5f, 1.0f, 0.0f}));
+    ASSERT_EQ(recorded.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(recorded[i].name, expected[i].name) << "call " << i;
+        EXPECT_EQ(recorded[i].args, expected[i].args) << "call " << i << " (" << expected[i].name << ")";
+    }
 }
 
-TEST_F(SceneTest, BuildsTheTwentyFiveQuadsWithTheirFrames) {
+TEST_F(SceneTest, BuildsTheTwentyFiveQuadsOfTheTable) {
     ASSERT_EQ(frame->m_quads.Count(), 25);
-    EXPECT_EQ(frame->m_quads.Capacity(), 32);
+    EXPECT_EQ(frame->m_quads.Capacity(), 32);  // no reallocation
 
-    const Quad& q0 = frame->m_quads[0];
-    const Vector3 corners[4] = {{-512, 640, -512}, {512, 640, -512}, {512, 640, 512}, {-512, 640, 512}};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(q0.corners[k].x, corners[k].x);
-        EXPECT_EQ(q0.corners[k].y, corners[k].y);
-        EXPECT_EQ(q0.corners[k].z, corners[k].z);
-    }
-    EXPECT_EQ(q0.tangent.x, 1.0f);
-    EXPECT_EQ(q0.bitangent.z, 1.0f);
-    EXPECT_EQ(q0.normal.y, -1.0f);
-    EXPECT_EQ(q0.baseTexture, frame->m_woodTexture);
-    EXPECT_EQ(q0.normalMap, frame->m_woodNormalMap);
-
-    // Every normal points into the room, as the building table gives them.
-    const Vector3 normals[25] = {{0, -1, 0}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0},
-                                 {1, 0, 0},  {1, 0, 0},  {1, 0, 0},  {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1},
-                                 {0, 1, 0},  {-1, 0, 0}, {0, 0, -1}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0},
-                                 {-1, 0, 0}, {0, 0, -1}, {0, 1, 0},  {0, 1, 0}};
+    enum Material { Wood, Floor, Picture, Decoration, Stone };
+    const std::pair<int, int> materials[] = {
+        {frame->m_woodTexture, frame->m_woodNormalMap},           {frame->m_floorTexture, frame->m_floorNormalMap},
+        {frame->m_pictureTexture, frame->m_pictureNormalMap},     {frame->m_decorationTexture, frame->m_decorationNormalMap},
+        {frame->m_stoneTexture, frame->m_stoneNormalMap}};
+    struct Row {
+        Material material;
+        Vector3 a, b, c;
+        float repeatU, repeatV;
+        Vector3 normal;
+    };
+    const Row table[25] = {
+        {Wood, {-512, 640, -512}, {512, 640, -512}, {-512, 640, 512}, 4, 4, {0, -1, 0}},
+        {Floor, {-512, 640, 512}, {512, 640, 512}, {-512, -8, 512}, 8, 5, {0, 0, -1}},
+        {Floor, {512, 640, 512}, {512, 640, -512}, {512, -8, 512}, 8, 5, {-1, 0, 0}},
+        {Floor, {-512, 640, -512}, {-512, 640, 512}, {-512, 512, -512}, 8, 1, {1, 0, 0}},
+        {Floor, {-512, 128, -512}, {-512, 128, 512}, {-512, -8, -512}, 8, 1, {1, 0, 0}},
+        {Floor, {-512, 512, -512}, {-512, 512, -384}, {-512, 128, -512}, 1, 3, {1, 0, 0}},
+        {Floor, {-512, 512, -128}, {-512, 512, 128}, {-512, 128, -128}, 2, 3, {1, 0, 0}},
+        {Floor, {-512, 512, 384}, {-512, 512, 512}, {-512, 128, 384}, 1, 3, {1, 0, 0}},
+        {Picture, {-512, 512, -384}, {-512, 512, -128}, {-512, 128, -384}, 1, 1, {1, 0, 0}},
+        {Picture, {-512, 512, 128}, {-512, 512, 384}, {-512, 128, 128}, 1, 1, {1, 0, 0}},
+        {Floor, {512, 640, -512}, {-512, 640, -512}, {512, 384, -512}, 8, 2, {0, 0, 1}},
+        {Floor, {512, 384, -512}, {128, 384, -512}, {512, -8, -512}, 3, 4, {0, 0, 1}},
+        {Floor, {-128, 384, -512}, {-512, 384, -512}, {-128, -8, -512}, 3, 4, {0, 0, 1}},
+        {Picture, {128, 384, -512}, {-128, 384, -512}, {128, -8, -512}, 1, 1, {0, 0, 1}},
+        {Decoration, {512, 64, 512}, {512, 64, 0}, {256, 64, 512}, 5, 3, {0, 1, 0}},
+        {Decoration, {256, 64, 512}, {256, 64, 0}, {256, -8, 512}, 5, 1, {-1, 0, 0}},
+        {Decoration, {256, 64, 0}, {512, 64, 0}, {256, -8, 0}, 3, 1, {0, 0, -1}},
+        {Floor, {-512, 8, 512}, {512, 8, 512}, {-512, -128, 512}, 8, 1, {0, 0, -1}},
+        {Floor, {512, 8, 512}, {512, 8, -512}, {512, -128, 512}, 8, 1, {-1, 0, 0}},
+        {Floor, {512, 8, -512}, {-512, 8, -512}, {512, -128, -512}, 8, 1, {0, 0, 1}},
+        {Floor, {-512, 8, -512}, {-512, 8, 512}, {-512, -128, -512}, 8, 1, {1, 0, 0}},
+        {Decoration, {256, 8, 512}, {256, 8, 8}, {256, -128, 512}, 5, 2, {-1, 0, 0}},
+        {Decoration, {256, 8, 8}, {512, 8, 8}, {256, -128, 8}, 3, 2, {0, 0, -1}},
+        {Stone, {-512, -128, 512}, {256, -128, 512}, {-512, -128, -512}, 3, 4, {0, 1, 0}},
+        {Stone, {256, -128, 0}, {512, -128, 0}, {256, -128, -512}, 1, 2, {0, 1, 0}},
+    };
+    auto expectVector = [](const Vector3& got, const Vector3& want, int quad, const char* what) {
+        EXPECT_NEAR(got.x, want.x, 1e-6) << "quad " << quad << " " << what;
+        EXPECT_NEAR(got.y, want.y, 1e-6) << "quad " << quad << " " << what;
+        EXPECT_NEAR(got.z, want.z, 1e-6) << "quad " << quad << " " << what;
+    };
     for (int i = 0; i < 25; ++i) {
-        const Vector3& n = frame->m_quads[i].normal;
-        EXPECT_NEAR(n.x, normals[i].x, 1e-6) << "quad " << i;
-        EXPECT_NEAR(n.y, normals[i].y, 1e-6) << "quad " << i;
-        EXPECT_NEAR(n.z, normals[i].z, 1e-6) << "quad " << i;
+        const Row& row = table[i];
+        const Quad& q = frame->m_quads[i];
+        expectVector(q.corners[0], row.a, i, "corner A");
+        expectVector(q.corners[1], row.b, i, "corner B");
+        expectVector(q.corners[2], row.b + row.c - row.a, i, "corner B + C - A");
+        expectVector(q.corners[3], row.c, i, "corner C");
+        expectVector(q.tangent, (row.b - row.a) / Distance(row.b, row.a), i, "tangent");
+        expectVector(q.bitangent, (row.c - row.a) / Distance(row.c, row.a), i, "bitangent");
+        expectVector(q.normal, row.normal, i, "normal");
+        EXPECT_EQ(q.repeatU, row.repeatU) << "quad " << i;
+        EXPECT_EQ(q.repeatV, row.repeatV) << "quad " << i;
+        EXPECT_EQ(q.baseTexture, materials[row.material].first) << "quad " << i;
+        EXPECT_EQ(q.normalMap, materials[row.material].second) << "quad " << i;
     }
 }
 
-TEST_F(SceneTest, LightsStartAtTheCentre) {
-    fake::SetTimeStamp(1000);
-    frame->RenderFrame();
-    for (int i = 0; i < 2; ++i) {
-        const Light& light = frame->m_lights[i];
-        EXPECT_FLOAT_EQ(light.position.x, 0.0f);
-        EXPECT_FLOAT_EQ(light.position.y, 160.0f);
-        EXPECT_FLOAT_EQ(light.position.z, 0.0f);
-        EXPECT_EQ(light.radius, 700.0f);
+TEST_F(SceneTest, LightsFollowTheirPathsAndColours) {
+    // At T = 0 both lights are at the centre and white after clamping; later the positions wander
+    // and the colours pulse. Expected values from the formulas, in double precision.
+    frame->m_cpuFrequency = 1000000000;
+    const std::uint64_t origin = 1000000000;
+    for (double seconds : {0.0, 0.7, 2.5, 6.8, 13.3}) {  // T = 3 per second
+        CMainFrame::s_frameCount = 0;
+        frame->m_clock = FrameClock{};
+        fake::SetTimeStamp(origin);
+        frame->RenderFrame();
+        fake::SetTimeStamp(origin + static_cast<std::uint64_t>(seconds * 1e9));
+        if (seconds > 0) frame->RenderFrame();
+        const double t = frame->m_clock.AnimationTime();
+        EXPECT_NEAR(t, 3 * seconds, 1e-3);
+
+        const double l = (std::cos(0.1 * t) + 0.5) * 4;
+        const double position[2][3] = {
+            {std::cos(0.243 * t) * std::sin(0.341 * t) * 256, std::sin(0.203 * t) * std::cos(0.191 * t) * 128 + 160,
+             std::sin(0.172 * t) * std::cos(0.311 * t) * 256},
+            {std::sin(0.192 * t) * std::cos(0.341 * t) * 256, std::cos(0.491 * t) * std::sin(0.243 * t) * 128 + 160,
+             std::sin(0.192 * t) * std::cos(0.265 * t) * 256}};
+        const double colour[2][4] = {{1, l, l, 1}, {l, 1, l, 1}};
+        for (int i = 0; i < 2; ++i) {
+            const Light& light = frame->m_lights[i];
+            EXPECT_NEAR(light.position.x, position[i][0], 0.01) << "light " << i << " at T " << t;
+            EXPECT_NEAR(light.position.y, position[i][1], 0.01) << "light " << i << " at T " << t;
+            EXPECT_NEAR(light.position.z, position[i][2], 0.01) << "light " << i << " at T " << t;
+            EXPECT_EQ(light.radius, 700.0f);
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(light.colour[c], colour[i][c], 1e-4) << "light " << i << " at T " << t;
+        }
     }
-    EXPECT_FLOAT_EQ(frame->m_lights[0].colour[0], 1.0f);
-    EXPECT_FLOAT_EQ(frame->m_lights[0].colour[1], 6.0f);
-    EXPECT_FLOAT_EQ(frame->m_lights[1].colour[0], 6.0f);
-    EXPECT_FLOAT_EQ(frame->m_lights[1].colour[1], 1.0f);
 }
 
 TEST_F(SceneTest, RenderTexturesTakeTurnsAfterTheFirstFrame) {
@@ -276,11 +335,36 @@ TEST_F(SceneTest, WaterGridAndFresnelWeights) {
     EXPECT_NEAR(FresnelWeight(Vector3{0, 100, 0}, 0, 0), 1.0, 0.002);
     EXPECT_NEAR(FresnelWeight(Vector3{0, 100, 0}, 100, 0), 0.7071, 0.002);
 
+    // With the camera exactly on the water the weight is 0 (only the reflection), just below it 1.
+    EXPECT_EQ(FresnelWeight(Vector3{0, 0, 0}, 0, 0), 0.0f);
+    EXPECT_EQ(FresnelWeight(Vector3{30, 0, -20}, 100, 50), 0.0f);
+    EXPECT_EQ(FresnelWeight(Vector3{30, -0.001f, -20}, 100, 50), 1.0f);
+
     // From under the water every vertex weighs 1.
     frame->m_cameraPos = Vector3{0, -10, 0};
     mark = recgl::Mark();
     frame->DrawWater();
     for (const auto& colour : recgl::CallsTo("glColor4f", mark)) ASSERT_EQ(colour.args[0], 1.0);
+}
+
+TEST_F(SceneTest, AHiddenCounterLeavesTheFrameRateHistoryAlone) {
+    frame->m_cpuFrequency = 1000000000;
+    fake::SetTimeStamp(1000000000);
+    frame->RenderFrame();
+    fake::SetTimeStamp(1020000000);
+    frame->RenderFrame();  // a history with a finite sample in it
+    const FrameRateHistory before = CMainFrame::s_fpsHistory;
+    ASSERT_EQ(before.samples[7], 50.0f);
+
+    frame->m_showFps = false;
+    frame->m_showRenderTextures = true;  // no previews either without the counter
+    const std::size_t mark = recgl::Mark();
+    for (std::uint64_t stamp : {1030000000u, 1045000000u}) {
+        fake::SetTimeStamp(stamp);
+        frame->RenderFrame();
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(CMainFrame::s_fpsHistory.samples[i], before.samples[i]) << i;
+    EXPECT_TRUE(recgl::CallsTo("glOrtho", mark).empty());
 }
 
 TEST_F(SceneTest, HeldKeysMoveTheCameraAtFiveHundredUnitsASecond) {

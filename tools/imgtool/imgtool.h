@@ -76,3 +76,6 @@ int RunStretch(int argc, char** argv);
 int RunMirror(int argc, char** argv);
 int RunFlip(int argc, char** argv);
 int RunTranspose(int argc, char** argv);
+// tools/imgtool/gif_commands.cpp
+int RunGifDump(int argc, char** argv);
+int RunGifCopy(int argc, char** argv);

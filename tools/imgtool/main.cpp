@@ -31,6 +31,8 @@ const ImgtoolCommand s_commands[] = {
     {"mirror", 2, 2, "IN OUT.png", "left and right exchanged", RunMirror},
     {"flip", 2, 2, "IN OUT.png", "top and bottom exchanged", RunFlip},
     {"transpose", 2, 2, "IN OUT.png", "rows and columns exchanged", RunTranspose},
+    {"gif-dump", 1, 1, "FILE", "the GIF codec's records of a GIF file as text", RunGifDump},
+    {"gif-copy", 2, 2, "IN OUT.gif", "a GIF file read into records and written back", RunGifCopy},
 };
 
 void PrintUsage(std::FILE* to = stderr) {
