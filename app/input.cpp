@@ -23,6 +23,9 @@ void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
         case 0x44:  // D
             m_showRenderTextures = !m_showRenderTextures;
             break;
+        case 0x54:  // T: the per-pass times, where the driver can measure them
+            if (PassTimers::Available()) m_showPassTimes = !m_showPassTimes;
+            break;
         default:
             break;
     }

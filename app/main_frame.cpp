@@ -20,20 +20,36 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 constexpr int kRequiredTextureUnits = 3;
 
 struct RequiredRow {
-    const char* line;
-    bool (*supported)();
+    // The line under the supported heading, or null when the feature is missing.
+    const char* (*supportedLine)();
+    // The line under the missing heading.
+    const char* missingLine;
 };
 
-// The seven required features, in the order the box lists them.
+const char* LineIf(bool present, const char* line) { return present ? line : nullptr; }
+
+// The seven required features, in the order the box lists them. The water's fragment shader may
+// come from either of two extensions; the ATI one is named when both are there.
 const RequiredRow kRequiredRows[] = {
-    {"GL_ATI_fragment_shader\n", [] { return ext::has_GL_ATI_fragment_shader; }},
-    {"GL_ARB_texture_env_dot3\n", [] { return ext::has_GL_ARB_texture_env_dot3; }},
-    {"GL_ARB_texture_env_crossbar/GL_NV_texture_env_combine4\n",
-     [] { return ext::has_GL_ARB_texture_env_crossbar || ext::has_GL_NV_texture_env_combine4; }},
-    {"GL_EXT_texture3D\n", [] { return ext::has_GL_EXT_texture3D; }},
-    {"GL_EXT_texture_edge_clamp\n", [] { return ext::has_GL_EXT_texture_edge_clamp; }},
-    {"GL_SGIS_generate_mipmap\n", [] { return ext::has_GL_SGIS_generate_mipmap; }},
-    {"WGL_ARB_render_texture\n", [] { return ext::has_WGL_ARB_render_texture; }},
+    {[] {
+         return ext::has_GL_ATI_fragment_shader ? "GL_ATI_fragment_shader\n"
+                                                : LineIf(ext::has_GL_ARB_fragment_program, "GL_ARB_fragment_program\n");
+     },
+     "GL_ATI_fragment_shader/GL_ARB_fragment_program\n"},
+    {[] { return LineIf(ext::has_GL_ARB_texture_env_dot3, "GL_ARB_texture_env_dot3\n"); },
+     "GL_ARB_texture_env_dot3\n"},
+    {[] {
+         return LineIf(ext::has_GL_ARB_texture_env_crossbar || ext::has_GL_NV_texture_env_combine4,
+                       "GL_ARB_texture_env_crossbar/GL_NV_texture_env_combine4\n");
+     },
+     "GL_ARB_texture_env_crossbar/GL_NV_texture_env_combine4\n"},
+    {[] { return LineIf(ext::has_GL_EXT_texture3D, "GL_EXT_texture3D\n"); }, "GL_EXT_texture3D\n"},
+    {[] { return LineIf(ext::has_GL_EXT_texture_edge_clamp, "GL_EXT_texture_edge_clamp\n"); },
+     "GL_EXT_texture_edge_clamp\n"},
+    {[] { return LineIf(ext::has_GL_SGIS_generate_mipmap, "GL_SGIS_generate_mipmap\n"); },
+     "GL_SGIS_generate_mipmap\n"},
+    {[] { return LineIf(ext::has_WGL_ARB_render_texture, "WGL_ARB_render_texture\n"); },
+     "WGL_ARB_render_texture\n"},
 };
 
 }  // namespace
@@ -42,7 +58,12 @@ bool CheckRequiredExtensions(std::string& boxText) {
     std::string supported;
     std::string missing;
     for (const RequiredRow& row : kRequiredRows) {
-        (row.supported() ? supported : missing) += row.line;
+        const char* line = row.supportedLine();
+        if (line != nullptr) {
+            supported += line;
+        } else {
+            missing += row.missingLine;
+        }
     }
     if (missing.empty()) return true;
     boxText = "The following required OpenGL extensions are supported:\n\n" + supported +

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/frame_clock.h"
+#include "gl/pass_timers.h"
 #include "math/grow_array.h"
 #include "math/vector3.h"
 #include "platform/framework.h"
@@ -124,6 +125,11 @@ public:
     int m_targetHeight = 0;
 
     FrameClock m_clock;  // the frame clock's state (one instance)
+    // Per-pass driver times: shown as an overlay line (T, with GL_ARB_timer_query), and kept on
+    // through a benchmark (m_timePasses) for its report.
+    PassTimers m_passTimers;
+    bool m_showPassTimes = false;
+    bool m_timePasses = false;
     // Called by RenderFrame with the finished frame in the back buffer, just before the swap
     // (the capture mode reads the frame there); empty otherwise.
     std::function<void()> m_beforeSwap;
@@ -136,6 +142,8 @@ private:
     void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, int baseTexture, int normalMap,
                  float repeatU, float repeatV);
     void RecordWaterShader();
+    // The water shader as a GL_ARB_fragment_program program (scene/water_program_arb.cpp).
+    void RecordWaterProgramARB();
     // Adds a texture from a file named like "..\\Textures\\x.dds"; a file that cannot be loaded is
     // named on stderr and gives -1.
     int AddTextureFile(const char* path);
@@ -148,6 +156,8 @@ private:
     void RenderReflection(const float* projection, bool cameraBelow, const Vector3& right, const Vector3& up);
     void RenderWaterPass(const float* projection);
     void DrawOverlay(float dt);
+    // The per-pass times of the last second, as a line under the counter (scene/pass_times_line.cpp).
+    void DrawPassTimes();
 
     bool CreateGLContext();
     // A start-up failure: the message box, then the window closes and the process exits with

@@ -60,6 +60,21 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[below] * (1.0 - weight) + sorted[above] * weight;
 }
 
+// The benchmark's per-pass line: the driver's milliseconds per frame, over every frame whose
+// figures came back; or why there are none.
+void ReportPassTimes(const PassTimers& timers) {
+    if (!PassTimers::Available()) {
+        std::printf("benchmark: no per-pass times: the driver does not offer GL_ARB_timer_query\n");
+        return;
+    }
+    const PassTimes times = timers.WholeRun();
+    std::printf("benchmark: per pass (GL_ARB_timer_query, mean ms per frame over %d frames):", times.frames);
+    for (int p = 0; p < kTimedPassCount; ++p) {
+        std::printf("%s %s %.2f", p == 0 ? "" : ",", kTimedPassNames[p], times.ms[p]);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 bool FrameDriver::Prepare(CMainFrame& frame) {
@@ -75,6 +90,7 @@ bool FrameDriver::Prepare(CMainFrame& frame) {
         frame.m_cpuFrequency = kSimulatedTicksPerSecond;
         DriveTimeStampCounter(kSimulatedOrigin);
     }
+    if (m_options.benchmarkFrames > 0) frame.m_timePasses = true;  // for the per-pass report
     if (m_options.benchmarkFrames > 0 && frame.m_fullScreen) {
         frame.OnSysKeyDown(VK_RETURN, 1, KF_ALTDOWN);  // as Alt+Enter: into a window
     }
@@ -145,5 +161,6 @@ void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
                 ms.size(), frame.CurrentView().width, frame.CurrentView().height, Percentile(ms, 0.5), Percentile(ms, 0.95),
                 Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
     std::printf("%s\n", RasteriserReport(m_rasteriserAtStart, SampleRasteriserThreads(), ms.size(), total).c_str());
+    ReportPassTimes(frame.m_passTimers);
     std::fflush(stdout);
 }

@@ -164,9 +164,16 @@ const char* RunOptionsUsage() {
            "  --show-textures       show the render-texture previews (as the D key does); they show\n"
            "                        only with the frame-rate counter\n"
            "  --hide-fps            hide the frame-rate counter (as the Space key does)\n"
-           "  --benchmark N         render N frames as fast as possible, print frame times, exit\n"
+           "  --benchmark N         render N frames as fast as possible, print frame times and the\n"
+           "                        per-pass times (with GL_ARB_timer_query), exit\n"
            "  --help                this text\n"
            "\n"
            "Captures and benchmarks render into a picture of their own, so the same options give the\n"
-           "same picture on any screen. Wrong options exit with status 2.\n";
+           "same picture on any screen. Wrong options exit with status 2.\n"
+           "\n"
+           "Keys: arrows move, Shift/Control down/up, Enter resets the camera, Space the frame-rate\n"
+           "counter, D the render-texture previews, T the per-pass times (with GL_ARB_timer_query),\n"
+           "Alt+Enter full screen or window, Esc quits.\n"
+           "The water needs GL_ATI_fragment_shader or GL_ARB_fragment_program (the same picture);\n"
+           "MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader tries the second on Mesa.\n";
 }

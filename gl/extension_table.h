@@ -251,11 +251,30 @@
     X(PFNWGLRELEASETEXIMAGEARBPROC, wglReleaseTexImageARB)   \
     X(PFNWGLSETPBUFFERATTRIBARBPROC, wglSetPbufferAttribARB)
 
+#define EXT_PROCS_GL_ARB_fragment_program(X)             \
+    X(PFNGLPROGRAMSTRINGARBPROC, glProgramStringARB)     \
+    X(PFNGLBINDPROGRAMARBPROC, glBindProgramARB)         \
+    X(PFNGLDELETEPROGRAMSARBPROC, glDeleteProgramsARB)   \
+    X(PFNGLGENPROGRAMSARBPROC, glGenProgramsARB)         \
+    X(PFNGLGETPROGRAMIVARBPROC, glGetProgramivARB)
+
+// The extension's own three, then the OpenGL 1.5 query functions it times with.
+#define EXT_PROCS_GL_ARB_timer_query(X)                      \
+    X(PFNGLQUERYCOUNTERPROC, glQueryCounter)                 \
+    X(PFNGLGETQUERYOBJECTI64VPROC, glGetQueryObjecti64v)     \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, glGetQueryObjectui64v)   \
+    X(PFNGLGENQUERIESPROC, glGenQueries)                     \
+    X(PFNGLDELETEQUERIESPROC, glDeleteQueries)               \
+    X(PFNGLBEGINQUERYPROC, glBeginQuery)                     \
+    X(PFNGLENDQUERYPROC, glEndQuery)                         \
+    X(PFNGLGETQUERYOBJECTIVPROC, glGetQueryObjectiv)
+
 // No entry points.
 #define EXT_NO_PROCS(X)
 
-// The extensions in detection order. WGL_EXT_extensions_string comes first: the WGL rows at the
-// end are searched in the string its entry point returns.
+// The extensions in detection order. WGL_EXT_extensions_string comes first: the WGL rows are
+// searched in the string its entry point returns. The last two rows came later: the water's
+// second fragment path and the per-pass timers.
 #define EXT_ROWS(X)                                                                 \
     X(GL, WGL_EXT_extensions_string, EXT_PROCS_WGL_EXT_extensions_string)           \
     X(GL, GL_ARB_multitexture, EXT_PROCS_GL_ARB_multitexture)                       \
@@ -296,4 +315,6 @@
     X(WGL, WGL_ARB_pixel_format, EXT_PROCS_WGL_ARB_pixel_format)                    \
     X(WGL, WGL_ARB_pbuffer, EXT_PROCS_WGL_ARB_pbuffer)                              \
     X(WGL, WGL_ARB_make_current_read, EXT_PROCS_WGL_ARB_make_current_read)          \
-    X(WGL, WGL_ARB_render_texture, EXT_PROCS_WGL_ARB_render_texture)
+    X(WGL, WGL_ARB_render_texture, EXT_PROCS_WGL_ARB_render_texture)              \
+    X(GL, GL_ARB_fragment_program, EXT_PROCS_GL_ARB_fragment_program)             \
+    X(GL, GL_ARB_timer_query, EXT_PROCS_GL_ARB_timer_query)

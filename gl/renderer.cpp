@@ -160,6 +160,16 @@ int Renderer::BeginCombinerList() {
     return StoreShader(created);
 }
 
+int Renderer::BeginFragmentProgram() {
+    FragmentProgram* created = new (std::nothrow) FragmentProgram;
+    if (created != nullptr) created->Begin();
+    return StoreShader(created);
+}
+
+FragmentProgram* Renderer::ProgramAt(int handle) {
+    return IsShader(handle) ? dynamic_cast<FragmentProgram*>(shaders[handle]) : nullptr;
+}
+
 int Renderer::BeginVertexShader() {
     if (ext::glGenVertexShadersEXT == nullptr || ext::glBindVertexShaderEXT == nullptr ||
         ext::glBeginVertexShaderEXT == nullptr) {

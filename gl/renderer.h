@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "gl/render_texture.h"
+#include "gl/fragment_program.h"
 #include "gl/shader.h"
 #include "gl/texture.h"
 #include "math/grow_array.h"
@@ -148,6 +149,11 @@ public:
     // A new shader with its recording open (the fragment shader bound); finish with EndShader.
     int BeginFragmentShader();
     int BeginCombinerList();  // only with GL_NV_register_combiners
+    // A new GL_ARB_fragment_program program, bound; give it its text with FragmentProgram::Load
+    // (ProgramAt), then EndShader.
+    int BeginFragmentProgram();
+    // The program of a handle from BeginFragmentProgram; null for any other handle.
+    FragmentProgram* ProgramAt(int handle);
     // glGenVertexShadersEXT(1), bind it, glBeginVertexShaderEXT; -1 without the extension's
     // entry points.
     int BeginVertexShader();

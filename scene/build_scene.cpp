@@ -25,6 +25,11 @@ void CMainFrame::RecordWaterShader() {
     static const float kDisplacement[4] = {0.035f, 0.035f, 0.0f, 0.0f};
     static const float kTint[4] = {0.2f, 0.5f, 1.0f, 0.0f};
 
+    // Drivers without the ATI extension get the same arithmetic as an ARB fragment program.
+    if (!ext::has_GL_ATI_fragment_shader && ext::has_GL_ARB_fragment_program) {
+        RecordWaterProgramARB();
+        return;
+    }
     m_waterShader = m_renderer->BeginFragmentShader();
     if (!ext::glPassTexCoordATI || !ext::glSampleMapATI || !ext::glSetFragmentShaderConstantATI ||
         !ext::glColorFragmentOp2ATI || !ext::glColorFragmentOp3ATI) {

@@ -86,6 +86,7 @@ void CMainFrame::MoveCamera(float step, const float* modelview) {
 void CMainFrame::RenderRefraction(const float* projection, bool cameraBelow, const Vector3& right,
                                   const Vector3& up) {
     m_renderer->BeginRenderToTexture(m_refractionTexture);
+    m_passTimers.Begin(kSlotRefraction);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection);
     SetViewTransform();
@@ -97,12 +98,14 @@ void CMainFrame::RenderRefraction(const float* projection, bool cameraBelow, con
     DrawSurfaces(false, cameraBelow);  // the far side of the water, untinted
     glDisable(GL_CULL_FACE);
     if (cameraBelow) DrawCoronas(right, up);  // from below, the lights shine through the water
+    m_passTimers.End(kSlotRefraction);
     m_renderer->EndRenderToTexture(m_refractionTexture);
 }
 
 void CMainFrame::RenderReflection(const float* projection, bool cameraBelow, const Vector3& right,
                                   const Vector3& up) {
     m_renderer->BeginRenderToTexture(m_reflectionTexture);
+    m_passTimers.Begin(kSlotReflection);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection);
     SetViewTransform();
@@ -115,6 +118,7 @@ void CMainFrame::RenderReflection(const float* projection, bool cameraBelow, con
     DrawSurfaces(false, m_cameraPos.y > 0.0f);  // the camera's own side, mirrored
     glDisable(GL_CULL_FACE);
     if (!cameraBelow) DrawCoronas(right, Vector3{up.x, -up.y, up.z});
+    m_passTimers.End(kSlotReflection);
     m_renderer->EndRenderToTexture(m_reflectionTexture);
 }
 
@@ -191,6 +195,8 @@ void CMainFrame::DrawOverlay(float dt) {
 }
 
 BOOL CMainFrame::RenderFrame() {
+    m_passTimers.SetEnabled(m_showPassTimes || m_timePasses);
+    m_passTimers.BeginFrame();
     const FrameStep step = m_clock.Step(m_cpuFrequency);
     m_renderer->SetProceduralTime(m_waveTexture, step.sceneClock);
     AnimateLights(step.animationTime);
@@ -213,6 +219,7 @@ BOOL CMainFrame::RenderFrame() {
     const bool cameraBelow = m_cameraPos.y < 0.0f;
 
     // Main pass: the camera's side of the water.
+    m_passTimers.Begin(kSlotMain);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -220,15 +227,25 @@ BOOL CMainFrame::RenderFrame() {
     glDepthFunc(GL_LEQUAL);
     DrawSurfaces(cameraBelow, m_cameraPos.y > 0.0f);
     glDisable(GL_CULL_FACE);
+    m_passTimers.End(kSlotMain);
 
     // The two render textures take turns; the first frame makes both.
     ++s_frameCount;
     if (s_frameCount == 1 || s_frameCount % 2 == 1) RenderRefraction(projection, cameraBelow, right, up);
     if (s_frameCount == 1 || s_frameCount % 2 == 0) RenderReflection(projection, cameraBelow, right, up);
 
+    m_passTimers.Begin(kSlotWater);
     RenderWaterPass(projection);
-    if (!cameraBelow) DrawCoronas(right, up);
+    m_passTimers.End(kSlotWater);
+    if (!cameraBelow) {
+        m_passTimers.Begin(kSlotCoronas);
+        DrawCoronas(right, up);
+        m_passTimers.End(kSlotCoronas);
+    }
+    m_passTimers.Begin(kSlotOverlay);
     if (m_showFps) DrawOverlay(step.dt);
+    if (m_showPassTimes) DrawPassTimes();
+    m_passTimers.End(kSlotOverlay);
     if (m_beforeSwap) m_beforeSwap();
     return SwapBuffers(m_hDC);
 }

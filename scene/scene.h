@@ -30,7 +30,8 @@ struct FrameRateHistory {
 
 // Where a texture named like "..\Textures\floor4.dds" is looked for, in this order: as given,
 // relative to the working directory; then the same relative to the program's own directory,
-// unless that is the working directory. An absolute name is the only one.
+// unless that is the working directory; then in the installed data beside the program's folder
+// (P/bin/waterroom looks in P/share/waterroom/Textures/). An absolute name is the only one.
 std::vector<std::string> TexturePathCandidates(const char* path);
 
 // The first candidate that exists; else the first one (the load then fails and is reported).

@@ -1,4 +1,4 @@
-// The texture lookup (scene.h): the path as given, or beside the program. Files are looked at
+// The texture lookup (scene.h): the path as given, beside the program, or in the installed data. Files are looked at
 // through the platform layer (platform/win32_files.h), which reads '\' as a separator.
 #include <unistd.h>
 
@@ -49,6 +49,17 @@ std::string WithSlashes(std::string path) {
     return path;
 }
 
+// "..\Textures\a.dds" without its leading "..\" steps: "Textures\a.dds".
+std::string WithoutParentSteps(const std::string& path) {
+    std::size_t start = 0;
+    while (path.compare(start, 3, "..\\") == 0 || path.compare(start, 3, "../") == 0) start += 3;
+    return path.substr(start);
+}
+
+// The installed data folder stands where the program's parent would: P/bin/waterroom reads
+// "..\Textures\a.dds" from P/share/waterroom/Textures/a.dds.
+constexpr const char* kInstalledData = "../share/waterroom/";
+
 }  // namespace
 
 std::vector<std::string> TexturePathCandidates(const char* path) {
@@ -59,6 +70,9 @@ std::vector<std::string> TexturePathCandidates(const char* path) {
     // Run from the program's own directory, both candidates are the same file.
     if (!programDirectory.empty() && programDirectory != WorkingDirectory()) {
         candidates.push_back(programDirectory + relative);
+    }
+    if (!programDirectory.empty()) {
+        candidates.push_back(programDirectory + kInstalledData + WithoutParentSteps(relative));
     }
     return candidates;
 }
@@ -78,6 +92,10 @@ std::string TextureLoadFailure(const char* path) {
     }
     std::string text = "waterroom: texture not found: " + WithSlashes(candidates[0]);
     if (!IsAbsolute(candidates[0])) text += " (in the working directory " + WorkingDirectory() + ")";
-    if (candidates.size() > 1) text += ", nor " + WithSlashes(candidates[1]) + " (beside the program)";
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        const bool installed = i + 1 == candidates.size();
+        text += ", nor " + WithSlashes(candidates[i]) +
+                (installed ? " (in the installed data)" : " (beside the program)");
+    }
     return text;
 }

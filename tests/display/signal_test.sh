@@ -11,7 +11,7 @@ desktop=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 desktop_restored() { [ "$(xdpyinfo | awk '/dimensions:/ {print $2}')" = "$desktop" ]; }
 
 # --- While the box is shown.
-start_program MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader
+start_program "MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader -GL_ARB_fragment_program"
 wait_until 30 has_window_named "Missing extensions" || fail "no \"Missing extensions\" box appeared"
 kill -TERM "$APP_PID"
 wait_for_exit 20

@@ -293,14 +293,14 @@ TEST_F(Extensions, FoundExtensionKeepsItsFlagWhenAnEntryPointIsMissing) {
 
 // --- The table as a whole --------------------------------------------------------------------
 
-TEST_F(Extensions, TableHas40Flags174PointersAnd175Names) {
-    EXPECT_EQ(kExtensionFlagCount, 40);
-    EXPECT_EQ(ExtensionFlags().size(), 40u);
-    EXPECT_EQ(kExtensionPointerCount, 174);
-    EXPECT_EQ(ExtensionEntryPoints().size(), 174u);
+TEST_F(Extensions, TableHas42Flags187PointersAnd188Names) {
+    EXPECT_EQ(kExtensionFlagCount, 42);
+    EXPECT_EQ(ExtensionFlags().size(), 42u);
+    EXPECT_EQ(kExtensionPointerCount, 187);
+    EXPECT_EQ(ExtensionEntryPoints().size(), 187u);
     const std::vector<const char*> names = ExtensionEntryPointNames();
-    EXPECT_EQ(names.size(), 175u);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 175u) << "a name twice";
+    EXPECT_EQ(names.size(), 188u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 188u) << "a name twice";
 }
 
 TEST_F(Extensions, NothingIsSetBeforeInitNorAfterReset) {
@@ -377,11 +377,14 @@ TEST_F(Extensions, MesaLlvmpipeHasWhatTheProgramNeeds) {
     EXPECT_TRUE(ext::has_GL_ARB_multitexture);
     EXPECT_TRUE(ext::has_GL_ARB_texture_compression);
     EXPECT_TRUE(ext::has_GL_EXT_texture_compression_s3tc);
+    EXPECT_TRUE(ext::has_GL_ARB_fragment_program);
+    EXPECT_TRUE(ext::has_GL_ARB_timer_query);
     for (const char* name :
          {"glActiveTextureARB", "glClientActiveTextureARB", "glMultiTexCoord2fARB", "glMultiTexCoord3fARB", "glTexImage3DEXT",
           "glCompressedTexImage2DARB", "glBlendFuncSeparateEXT", "glBlendEquationEXT",
           "glGenFragmentShadersATI", "glSetFragmentShaderConstantATI", "wglChoosePixelFormatARB",
-          "wglCreatePbufferARB", "wglBindTexImageARB", "wglSetPbufferAttribARB"}) {
+          "wglCreatePbufferARB", "wglBindTexImageARB", "wglSetPbufferAttribARB", "glProgramStringARB",
+          "glBeginQuery", "glGetQueryObjectui64v"}) {
         EXPECT_TRUE(Loaded(name)) << name;
     }
     // Mesa has no GL_EXT_vertex_shader: its entry points stay null, so callers must check.

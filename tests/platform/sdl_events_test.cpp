@@ -71,6 +71,7 @@ TEST(SdlTranslateEvent, MapsEventsToWindowMessages) {
         {"shift does not make a system key", Key(SDL_KEYDOWN, SDLK_UP, KMOD_LSHIFT), WM_KEYDOWN,
          VK_UP, KeyFlags(0)},
         {"letter d is 'D'", Key(SDL_KEYDOWN, SDLK_d), WM_KEYDOWN, 0x44, KeyFlags(0)},
+        {"letter t is 'T'", Key(SDL_KEYDOWN, SDLK_t), WM_KEYDOWN, 0x54, KeyFlags(0)},
         {"digit", Key(SDL_KEYDOWN, SDLK_7), WM_KEYDOWN, '7', KeyFlags(0)},
         {"space", Key(SDL_KEYDOWN, SDLK_SPACE), WM_KEYDOWN, VK_SPACE, KeyFlags(0)},
         {"escape", Key(SDL_KEYDOWN, SDLK_ESCAPE), WM_KEYDOWN, VK_ESCAPE, KeyFlags(0)},

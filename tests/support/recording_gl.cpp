@@ -65,6 +65,14 @@ struct State {
     GLuint nextVertexShader = 1;
     GLuint fragmentShader = 0;
     GLuint vertexShader = 0;
+    GLuint nextProgram = 1;
+    GLuint fragmentProgram = 0;
+
+    GLuint nextQuery = 1;
+    GLuint activeQuery = 0;                  // the query between glBeginQuery and glEndQuery
+    std::map<GLuint, GLuint64> queryResults; // ended queries -> their result
+    GLuint64 queryElapsed = 0;               // the result glEndQuery gives the active query
+    bool queriesAvailable = true;
 
     std::map<GLenum, const char*> strings;
     std::map<GLenum, std::vector<GLint>> integers;
@@ -90,6 +98,7 @@ void SetDefaults() {
     s.strings[GL_RENDERER] = Keep("Recording GL");
     s.strings[GL_VERSION] = Keep("1.1 Recording GL");
     s.strings[GL_EXTENSIONS] = Keep("");
+    s.integers[GL_PROGRAM_ERROR_POSITION_ARB] = {-1};  // the last program loaded without fault
 }
 
 void Error(GLenum error) {
@@ -423,6 +432,78 @@ void SetFragmentShaderConstantATIStub(GLuint dst, const GLfloat* value) {
     Append(Record("glSetFragmentShaderConstantATI", dst), value, 4);
 }
 
+// GL_ARB_fragment_program: the calls the program makes. The program text goes into Call::data.
+void GenProgramsARBStub(GLsizei n, GLuint* ids) {
+    Record("glGenProgramsARB", n);
+    for (GLsizei i = 0; i < n; ++i) ids[i] = S().nextProgram++;
+}
+void BindProgramARBStub(GLenum target, GLuint id) {
+    Record("glBindProgramARB", target, id);
+    if (target == GL_FRAGMENT_PROGRAM_ARB) S().fragmentProgram = id;
+}
+void DeleteProgramsARBStub(GLsizei n, const GLuint* ids) {
+    Append(Record("glDeleteProgramsARB", n), ids, n);
+    for (GLsizei i = 0; i < n; ++i) {
+        if (S().fragmentProgram == ids[i]) S().fragmentProgram = 0;
+    }
+}
+void ProgramStringARBStub(GLenum target, GLenum format, GLsizei len, const void* string) {
+    Call& call = Record("glProgramStringARB", target, format, len);
+    const auto* bytes = static_cast<const unsigned char*>(string);
+    call.data.assign(bytes, bytes + len);
+}
+void GetProgramivARBStub(GLenum target, GLenum pname, GLint* params) {
+    Record("glGetProgramivARB", target, pname);
+    *params = 0;
+}
+
+// Queries (GL_ARB_timer_query and the OpenGL 1.5 functions it uses): each ended query's result
+// is what SetQueryElapsed said when it ended.
+void GenQueriesStub(GLsizei n, GLuint* ids) {
+    Record("glGenQueries", n);
+    for (GLsizei i = 0; i < n; ++i) ids[i] = S().nextQuery++;
+}
+void DeleteQueriesStub(GLsizei n, const GLuint* ids) {
+    Append(Record("glDeleteQueries", n), ids, n);
+    for (GLsizei i = 0; i < n; ++i) S().queryResults.erase(ids[i]);
+}
+void BeginQueryStub(GLenum target, GLuint id) {
+    Record("glBeginQuery", target, id);
+    if (S().activeQuery != 0 || id == 0) {
+        Error(GL_INVALID_OPERATION);
+        return;
+    }
+    S().activeQuery = id;
+}
+void EndQueryStub(GLenum target) {
+    Record("glEndQuery", target);
+    if (S().activeQuery == 0) {
+        Error(GL_INVALID_OPERATION);
+        return;
+    }
+    S().queryResults[S().activeQuery] = S().queryElapsed;
+    S().activeQuery = 0;
+}
+void QueryCounterStub(GLuint id, GLenum target) {
+    Record("glQueryCounter", id, target);
+    S().queryResults[id] = S().queryElapsed;
+}
+void GetQueryObjectivStub(GLuint id, GLenum pname, GLint* params) {
+    Record("glGetQueryObjectiv", id, pname);
+    const bool ended = S().queryResults.count(id) != 0;
+    *params = pname == GL_QUERY_RESULT_AVAILABLE ? (ended && S().queriesAvailable ? 1 : 0) : 0;
+}
+void GetQueryObjectui64vStub(GLuint id, GLenum pname, GLuint64* params) {
+    Record("glGetQueryObjectui64v", id, pname);
+    const auto it = S().queryResults.find(id);
+    *params = it != S().queryResults.end() ? it->second : 0;
+}
+void GetQueryObjecti64vStub(GLuint id, GLenum pname, GLint64* params) {
+    Record("glGetQueryObjecti64v", id, pname);
+    const auto it = S().queryResults.find(id);
+    *params = it != S().queryResults.end() ? static_cast<GLint64>(it->second) : 0;
+}
+
 // GL_EXT_vertex_shader: the calls the program makes.
 GLuint GenVertexShadersEXTStub(GLuint range) {
     Record("glGenVertexShadersEXT", range);
@@ -490,6 +571,19 @@ const Stub kStubs[] = {
     RECGL_STUB_ENTRY(PFNGLBEGINVERTEXSHADEREXTPROC, BeginVertexShaderEXT),
     RECGL_STUB_ENTRY(PFNGLENDVERTEXSHADEREXTPROC, EndVertexShaderEXT),
     RECGL_STUB_ENTRY(PFNGLDELETEVERTEXSHADEREXTPROC, DeleteVertexShaderEXT),
+    RECGL_STUB_ENTRY(PFNGLGENPROGRAMSARBPROC, GenProgramsARB),
+    RECGL_STUB_ENTRY(PFNGLBINDPROGRAMARBPROC, BindProgramARB),
+    RECGL_STUB_ENTRY(PFNGLDELETEPROGRAMSARBPROC, DeleteProgramsARB),
+    RECGL_STUB_ENTRY(PFNGLPROGRAMSTRINGARBPROC, ProgramStringARB),
+    RECGL_STUB_ENTRY(PFNGLGETPROGRAMIVARBPROC, GetProgramivARB),
+    RECGL_STUB_ENTRY(PFNGLGENQUERIESPROC, GenQueries),
+    RECGL_STUB_ENTRY(PFNGLDELETEQUERIESPROC, DeleteQueries),
+    RECGL_STUB_ENTRY(PFNGLBEGINQUERYPROC, BeginQuery),
+    RECGL_STUB_ENTRY(PFNGLENDQUERYPROC, EndQuery),
+    RECGL_STUB_ENTRY(PFNGLQUERYCOUNTERPROC, QueryCounter),
+    RECGL_STUB_ENTRY(PFNGLGETQUERYOBJECTIVPROC, GetQueryObjectiv),
+    RECGL_STUB_ENTRY(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v),
+    RECGL_STUB_ENTRY(PFNGLGETQUERYOBJECTI64VPROC, GetQueryObjecti64v),
 };
 #undef RECGL_STUB_ENTRY
 
@@ -540,7 +634,10 @@ constexpr const char* kKnownNames[] = {
     "glLockArraysEXT", "glUnlockArraysEXT", "glTexImage3DEXT", "glCompressedTexImage1DARB",
     "glCompressedTexImage2DARB", "glCompressedTexImage3DARB", "glCompressedTexSubImage1DARB",
     "glCompressedTexSubImage2DARB", "glCompressedTexSubImage3DARB", "glGetCompressedTexImageARB",
-    "glBlendFuncSeparateEXT", "glBlendEquationEXT",
+    "glBlendFuncSeparateEXT", "glBlendEquationEXT", "glProgramStringARB", "glBindProgramARB",
+    "glDeleteProgramsARB", "glGenProgramsARB", "glGetProgramivARB", "glQueryCounter",
+    "glGetQueryObjecti64v", "glGetQueryObjectui64v", "glGenQueries", "glDeleteQueries",
+    "glBeginQuery", "glEndQuery", "glGetQueryObjectiv",
     "glTexImage3D",
 };
 constexpr std::size_t kKnownCount = sizeof(kKnownNames) / sizeof(kKnownNames[0]);
@@ -581,6 +678,8 @@ void SetInteger(GLenum pname, std::vector<GLint> values) {
 void SetFloat(GLenum pname, std::vector<GLfloat> values) { S().floats[pname] = std::move(values); }
 void RaiseError(GLenum error) { Error(error); }
 void SetReuseTextureNames(bool reuse) { S().reuseTextureNames = reuse; }
+void SetQueryElapsed(GLuint64 nanoseconds) { S().queryElapsed = nanoseconds; }
+void SetQueriesAvailable(bool available) { S().queriesAvailable = available; }
 
 PROC GetProcAddress(const char* name) {
     if (name == nullptr || S().missingProcs.count(name) != 0) return nullptr;
@@ -656,6 +755,7 @@ bool TextureExists(GLuint name) { return S().textures.count(name) != 0; }
 BlendState Blend() { return S().blend; }
 GLuint BoundFragmentShader() { return S().fragmentShader; }
 GLuint BoundVertexShader() { return S().vertexShader; }
+GLuint BoundFragmentProgram() { return S().fragmentProgram; }
 
 int MatrixDepth(GLenum mode) {
     const int* depth = MatrixDepthOf(mode);

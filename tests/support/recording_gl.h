@@ -59,6 +59,10 @@ void RaiseError(GLenum error);
 // With reuse on, glGenTextures hands out the lowest free names, so deleted names come back (as
 // many drivers do); off, names only increase.
 void SetReuseTextureNames(bool reuse);
+// Queries: the result a query gets when it ends (0 after Reset), and whether ended queries
+// report their result as available (true after Reset).
+void SetQueryElapsed(GLuint64 nanoseconds);
+void SetQueriesAvailable(bool available);
 
 // --- Extension entry points ---------------------------------------------------------------
 // A recording stub for the extension functions the program calls, a distinct placeholder that
@@ -102,6 +106,7 @@ BlendState Blend();
 
 GLuint BoundFragmentShader();  // GL_ATI_fragment_shader id, 0 for none
 GLuint BoundVertexShader();    // GL_EXT_vertex_shader id, 0 for none
+GLuint BoundFragmentProgram(); // GL_ARB_fragment_program id, 0 for none
 int MatrixDepth(GLenum mode);  // 1 when nothing is pushed
 GLenum PendingError();         // the error flag, without reading (clearing) it
 
