@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/wgl.h"
 
@@ -67,6 +68,10 @@ struct PbufferHandle {
         unsigned drawings = 0;
         bool mipmaps = false;  // its levels were built from that image
     } lastCopy;
+    // Its image as its context was last left (RGBA, rows from the bottom), kept for building
+    // the mipmap levels of the texture it draws into (sdl_mipmap_levels.cpp); empty: none.
+    std::vector<GLubyte> image;
+    unsigned imageDrawings = 0;  // the value of `drawings` when it was read
 };
 
 struct RenderingContext {
@@ -162,6 +167,23 @@ void AttachPbufferFace(RenderingContext* context);
 void FollowDirectTexture(RenderingContext* context);
 // With the context current: delete the GL objects the layer made in it.
 void DeleteLayerObjects(RenderingContext* context);
+
+// --- sdl_mipmap_levels.cpp ------------------------------------------------------------------
+// True when each side of every mipmap level down to 1 x 1 is exactly half the one before (or 1).
+bool HalvesExactly(int width, int height);
+// The level after `image` (width x height, RGBA): each texel from its 2 x 2 block (a 2 x 1 or
+// 1 x 2 block where a side is 1), rounding up the average of each row's pair, then of the two.
+std::vector<GLubyte> NextMipmapLevel(const std::vector<GLubyte>& image, int width, int height);
+// With a pbuffer's context current, before it is left: reads the pbuffer's image into
+// `image` when the next bind will build mipmap levels from it (its last bind did, into the
+// texture it draws into), else empties `image`.
+void KeepImageForMipmaps(RenderingContext* context);
+// In the window's context, with the texture the pbuffer draws into bound to GL_TEXTURE_2D:
+// writes its levels 1 and on (up to GL_TEXTURE_MAX_LEVEL) from the image kept since the
+// pbuffer was last drawn into. False, with nothing done, when there is no such image, the base
+// level is not 0, a pixel-unpack buffer is bound, or a level is missing or not as generation
+// made it.
+bool UploadMipmapLevels(PbufferHandle* pbuffer);
 
 // --- sdl_offscreen_target.cpp ----------------------------------------------------------------
 // With the context current: delete its off-screen target and draw into the window again.

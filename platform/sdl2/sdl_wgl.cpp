@@ -55,9 +55,12 @@ void RestoreCurrent() {
     }
 }
 
-// Work done in the pbuffer's context must be submitted before another context reads it.
+// Work done in the pbuffer's context must be submitted before another context reads it; its
+// image is kept for the mipmap levels of the texture it draws into.
 void LeaveCurrent() {
-    if (s_current && s_current->forPbuffer) glFlush();
+    if (!s_current || !s_current->forPbuffer) return;
+    sdl2::KeepImageForMipmaps(s_current);
+    glFlush();
 }
 
 bool HasLayerObjects(const RenderingContext* c) {

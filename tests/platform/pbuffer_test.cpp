@@ -287,6 +287,57 @@ TEST_F(SdlPbufferTest, BindBuildsMipmapsAFilterNowNeeds) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// The levels of a texture the pbuffer draws into are byte for byte those the driver's own
+// glGenerateMipmap makes of the same image, whether the layer builds them (sides that halve
+// down to 1) or leaves them to the driver (12 x 12 reaches an odd side), and they follow each
+// new drawing. The images are noise, so that every rounding shows.
+TEST_F(SdlPbufferTest, MipmapLevelsEqualTheDriversOwnGeneration) {
+    const auto generateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(
+        wglGetProcAddress("glGenerateMipmap"));
+    ASSERT_NE(generateMipmap, nullptr);
+    const struct {
+        int width, height;
+    } sizes[] = {{64, 64}, {32, 8}, {4, 16}, {12, 12}};
+    unsigned seed = 12345;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        rt.Release(wgl);
+        ASSERT_TRUE(rt.Create(wgl, size.width, size.height, false));
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            std::vector<GLubyte> noise(static_cast<size_t>(size.width * size.height) * 4);
+            for (GLubyte& byte : noise) {
+                seed = seed * 1103515245u + 12345u;
+                byte = static_cast<GLubyte>(seed >> 16);
+            }
+            ASSERT_TRUE(rt.MakeCurrent());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glRasterPos2f(-1.0f, -1.0f);  // the context's matrices are the identity
+            glDrawPixels(size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+            ASSERT_TRUE(rt.RestoreCurrent());
+            glBindTexture(GL_TEXTURE_2D, rt.name);
+            ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+
+            glBindTexture(GL_TEXTURE_2D, reference);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, noise.data());
+            generateMipmap(GL_TEXTURE_2D);
+            for (int level = 0;; ++level) {
+                SCOPED_TRACE(testing::Message() << "drawing " << drawing << ", level " << level);
+                glBindTexture(GL_TEXTURE_2D, reference);
+                const std::vector<GLubyte> expected = TexelsOf(GL_TEXTURE_2D, level);
+                glBindTexture(GL_TEXTURE_2D, rt.name);
+                EXPECT_EQ(TexelsOf(GL_TEXTURE_2D, level), expected);
+                if (expected.size() <= 4) break;
+            }
+        }
+        glDeleteTextures(1, &reference);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 TEST_F(SdlPbufferTest, CubeMapFacesGoWhereTheFaceAttributeSays) {
     ASSERT_TRUE(rt.Create(wgl, 16, 16, true));
     const GLubyte colours[6][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
