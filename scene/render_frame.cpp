@@ -218,7 +218,14 @@ BOOL CMainFrame::RenderFrame() {
     MoveCamera(step.cameraStep, modelview);
     const bool cameraBelow = m_cameraPos.y < 0.0f;
 
-    // Main pass: the camera's side of the water.
+    // The two render textures take turns; the first frame makes both. They are drawn first
+    // (in their own contexts, from the moved camera), so that the rasteriser works on them
+    // while the main pass is prepared.
+    ++s_frameCount;
+    if (s_frameCount == 1 || s_frameCount % 2 == 1) RenderRefraction(projection, cameraBelow, right, up);
+    if (s_frameCount == 1 || s_frameCount % 2 == 0) RenderReflection(projection, cameraBelow, right, up);
+
+    // Main pass: the camera's side of the water, with the view set above.
     m_passTimers.Begin(kSlotMain);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);
@@ -228,11 +235,7 @@ BOOL CMainFrame::RenderFrame() {
     DrawSurfaces(cameraBelow, m_cameraPos.y > 0.0f);
     glDisable(GL_CULL_FACE);
     m_passTimers.End(kSlotMain);
-
-    // The two render textures take turns; the first frame makes both.
-    ++s_frameCount;
-    if (s_frameCount == 1 || s_frameCount % 2 == 1) RenderRefraction(projection, cameraBelow, right, up);
-    if (s_frameCount == 1 || s_frameCount % 2 == 0) RenderReflection(projection, cameraBelow, right, up);
+    glFlush();  // the rasteriser starts on it while the water's textures are made ready
 
     m_passTimers.Begin(kSlotWater);
     RenderWaterPass(projection);

@@ -68,10 +68,11 @@ struct PbufferHandle {
         unsigned drawings = 0;
         bool mipmaps = false;  // its levels were built from that image
     } lastCopy;
-    // Its image as its context was last left (RGBA, rows from the bottom), kept for building
-    // the mipmap levels of the texture it draws into (sdl_mipmap_levels.cpp); empty: none.
-    std::vector<GLubyte> image;
-    unsigned imageDrawings = 0;  // the value of `drawings` when it was read
+    // Set as its context was last left when the next bind will build the mipmap levels of the
+    // texture it draws into on the CPU (sdl_mipmap_levels.cpp): signalled once that drawing is
+    // done. Null: none.
+    GLsync drawn = nullptr;
+    unsigned drawnDrawings = 0;  // the value of `drawings` when it was set
 };
 
 struct RenderingContext {
@@ -174,15 +175,15 @@ bool HalvesExactly(int width, int height);
 // The level after `image` (width x height, RGBA): each texel from its 2 x 2 block (a 2 x 1 or
 // 1 x 2 block where a side is 1), rounding up the average of each row's pair, then of the two.
 std::vector<GLubyte> NextMipmapLevel(const std::vector<GLubyte>& image, int width, int height);
-// With a pbuffer's context current, before it is left: reads the pbuffer's image into
-// `image` when the next bind will build mipmap levels from it (its last bind did, into the
-// texture it draws into), else empties `image`.
-void KeepImageForMipmaps(RenderingContext* context);
+// With a pbuffer's context current, before it is left: sets the pbuffer's `drawn` fence when
+// the next bind will build mipmap levels from its image (its last bind did, into the texture
+// it draws into), else clears it.
+void MarkDrawingForMipmaps(RenderingContext* context);
 // In the window's context, with the texture the pbuffer draws into bound to GL_TEXTURE_2D:
-// writes its levels 1 and on (up to GL_TEXTURE_MAX_LEVEL) from the image kept since the
-// pbuffer was last drawn into. False, with nothing done, when there is no such image, the base
-// level is not 0, a pixel-unpack buffer is bound, or a level is missing or not as generation
-// made it.
+// once the pbuffer's drawing is done (its fence), reads level 0 and writes levels 1 and on (up
+// to GL_TEXTURE_MAX_LEVEL) from it. False, with nothing done, when there is no fence for the
+// latest drawing, the base level is not 0, a pixel buffer is bound, or a level is missing or
+// not as generation made it.
 bool UploadMipmapLevels(PbufferHandle* pbuffer);
 
 // --- sdl_offscreen_target.cpp ----------------------------------------------------------------
@@ -204,6 +205,10 @@ struct FramebufferFunctions {
     PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
     PFNGLGENERATEMIPMAPPROC GenerateMipmap;
+    // GL_ARB_sync; FenceSync is null without it.
+    PFNGLFENCESYNCPROC FenceSync;
+    PFNGLCLIENTWAITSYNCPROC ClientWaitSync;
+    PFNGLDELETESYNCPROC DeleteSync;
 };
 const FramebufferFunctions* Framebuffers();
 

@@ -1,12 +1,13 @@
 // The mipmap levels of a texture a 2D pbuffer draws into, made on the CPU.
 //
 // llvmpipe builds each level of glGenerateMipmap as a scene of its own and waits for it before
-// the next: about twenty waits for a 512 x 512 texture, each waking every rasteriser thread.
-// Instead the pbuffer's image is read once as its context is left (one wait, for the drawing
-// itself) and the levels are filtered here and uploaded when the texture is bound. The filter
-// is a 2 x 2 box rounding up at each of its two halvings, first along rows, then between them:
-// on llvmpipe exactly the values of its own generation. Sides that do not halve exactly at
-// every level (an odd side above 1) are left to the driver.
+// the next: about twenty waits for a 512 x 512 texture, each waking every rasteriser thread,
+// while the frame thread can do nothing else. Instead the pbuffer's context sets a fence as it
+// is left; the bind waits for it (by then the drawing is mostly done, and the window's own
+// work goes on meanwhile), reads level 0 and filters and uploads the levels here. The filter is
+// a 2 x 2 box rounding up at each of its two halvings, first along rows, then between them: on
+// llvmpipe exactly the values of its own generation. Sides that do not halve exactly at every
+// level (an odd side above 1) are left to the driver, as is everything without GL_ARB_sync.
 #include <algorithm>
 #include <vector>
 
@@ -89,38 +90,41 @@ std::vector<GLubyte> NextMipmapLevel(const std::vector<GLubyte>& image, int widt
     return level;
 }
 
-void KeepImageForMipmaps(RenderingContext* c) {
+void MarkDrawingForMipmaps(RenderingContext* c) {
     PbufferHandle* pb = c->pbuffer;
-    if (!pb) return;
-    pb->image.clear();
+    const FramebufferFunctions* fb = Framebuffers();
+    if (!pb || !fb || !fb->FenceSync) return;
+    if (pb->drawn) fb->DeleteSync(pb->drawn);
+    pb->drawn = nullptr;
     // Only where the next bind will most likely build levels from it: the pbuffer draws into
     // the texture the last bind gave levels to.
     if (!pb->mipmap || !c->surfaceReady || pb->textureTarget != WGL_TEXTURE_2D_ARB ||
         pb->directTexture == 0 || c->imageTexture != pb->directTexture ||
         pb->lastCopy.texture != pb->directTexture || !pb->lastCopy.mipmaps ||
-        !HalvesExactly(pb->width, pb->height) || !NoBufferBound(GL_PIXEL_PACK_BUFFER_BINDING)) {
+        !HalvesExactly(pb->width, pb->height)) {
         return;
     }
-    GLint readFramebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    if (static_cast<GLuint>(readFramebuffer) != c->framebuffer) return;
-    pb->image.resize(static_cast<std::size_t>(pb->width) * static_cast<std::size_t>(pb->height) * 4);
-    {
-        const PixelStoreScope store;
-        glReadPixels(0, 0, pb->width, pb->height, GL_RGBA, GL_UNSIGNED_BYTE, pb->image.data());
-    }
-    pb->imageDrawings = pb->drawings;
+    pb->drawn = fb->FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    pb->drawnDrawings = pb->drawings;
 }
 
 bool UploadMipmapLevels(PbufferHandle* pb) {
-    if (pb->image.empty() || pb->imageDrawings != pb->drawings) return false;
+    const FramebufferFunctions* fb = Framebuffers();
+    if (!fb || !pb->drawn || pb->drawnDrawings != pb->drawings) return false;
     GLint baseLevel = -1;
     GLint maxLevel = -1;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &baseLevel);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
-    if (baseLevel != 0 || !NoBufferBound(GL_PIXEL_UNPACK_BUFFER_BINDING)) return false;
+    if (baseLevel != 0 || !NoBufferBound(GL_PIXEL_PACK_BUFFER_BINDING) ||
+        !NoBufferBound(GL_PIXEL_UNPACK_BUFFER_BINDING)) {
+        return false;
+    }
     // Every level to be written must be there already, as the driver's generation left it.
     const GLint format = LevelParameter(0, GL_TEXTURE_INTERNAL_FORMAT);
+    if (LevelParameter(0, GL_TEXTURE_WIDTH) != pb->width ||
+        LevelParameter(0, GL_TEXTURE_HEIGHT) != pb->height) {
+        return false;
+    }
     int levels = 0;
     for (int w = pb->width, h = pb->height; (w > 1 || h > 1) && levels < maxLevel;) {
         w = Half(w);
@@ -132,8 +136,17 @@ bool UploadMipmapLevels(PbufferHandle* pb) {
             return false;
         }
     }
+    // The drawing was made in another context: its fence says when the image may be read here.
+    // The flush bit sends this context's own work on meanwhile.
+    constexpr GLuint64 kPatience = 10'000'000'000;  // ns
+    const GLenum waited = fb->ClientWaitSync(pb->drawn, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience);
+    fb->DeleteSync(pb->drawn);
+    pb->drawn = nullptr;
+    if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED) return false;
+
     const PixelStoreScope store;
-    std::vector<GLubyte> level = pb->image;
+    std::vector<GLubyte> level(static_cast<std::size_t>(pb->width) * static_cast<std::size_t>(pb->height) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     int w = pb->width;
     int h = pb->height;
     for (int i = 1; i <= levels; ++i) {

@@ -11,8 +11,8 @@
 // - only its mipmap levels rebuilt, when a 2D pbuffer drew straight into it: after the first
 //   copy into a texture, the pbuffer's context attaches that texture to its framebuffer at its
 //   next make-current (the share group makes it the same object), so binds cost no copy; the
-//   levels come from the image read as the context was left (sdl_mipmap_levels.cpp), else
-//   from glGenerateMipmap;
+//   levels are filtered on the CPU from that image once the drawing's fence is signalled
+//   (sdl_mipmap_levels.cpp), else made by glGenerateMipmap;
 // - otherwise a copy of the image through a read framebuffer of that context
 //   (glCopyTexImage2D defines level 0 and fires GL_GENERATE_MIPMAP_SGIS when set), then the
 //   mipmap levels if the pbuffer was made with WGL_MIPMAP_TEXTURE_ARB, the texture's filter
@@ -390,8 +390,7 @@ BOOL WglBindTexImage(HPBUFFERARB pbuffer, int buffer) {
         pb->lastCopy.mipmaps = wantMipmaps;
     };
     if (HoldsImageItself(pb, owner, texture, target)) {
-        // The image is already there: only the levels it was drawn over are left to build,
-        // from the image read as the pbuffer's context was left where there is one.
+        // The image is already there: only the levels it was drawn over are left to build.
         if (wantMipmaps && !UploadMipmapLevels(pb)) fb->GenerateMipmap(target);
         pb->directTexture = texture;
         remember();

@@ -55,11 +55,11 @@ void RestoreCurrent() {
     }
 }
 
-// Work done in the pbuffer's context must be submitted before another context reads it; its
-// image is kept for the mipmap levels of the texture it draws into.
+// Work done in the pbuffer's context must be submitted before another context reads it (the
+// flush also makes its fence, if any, visible there).
 void LeaveCurrent() {
     if (!s_current || !s_current->forPbuffer) return;
-    sdl2::KeepImageForMipmaps(s_current);
+    sdl2::MarkDrawingForMipmaps(s_current);
     glFlush();
 }
 
