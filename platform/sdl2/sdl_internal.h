@@ -177,7 +177,7 @@ bool HalvesExactly(int width, int height);
 std::vector<GLubyte> NextMipmapLevel(const std::vector<GLubyte>& image, int width, int height);
 // With a pbuffer's context current, before it is left: sets the pbuffer's `drawn` fence when
 // the next bind will build mipmap levels from its image (its last bind did, into the texture
-// it draws into), else clears it.
+// it draws into) and the driver is llvmpipe, else clears it.
 void MarkDrawingForMipmaps(RenderingContext* context);
 // In the window's context, with the texture the pbuffer draws into bound to GL_TEXTURE_2D:
 // once the pbuffer's drawing is done (its fence), reads level 0 and writes levels 1 and on (up

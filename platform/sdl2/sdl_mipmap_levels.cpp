@@ -7,8 +7,10 @@
 // work goes on meanwhile), reads level 0 and filters and uploads the levels here. The filter is
 // a 2 x 2 box rounding up at each of its two halvings, first along rows, then between them: on
 // llvmpipe exactly the values of its own generation. Sides that do not halve exactly at every
-// level (an odd side above 1) are left to the driver, as is everything without GL_ARB_sync.
+// level (an odd side above 1) are left to the driver, as is everything on other drivers or
+// without GL_ARB_sync.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl2/sdl_internal.h"
@@ -38,6 +40,16 @@ bool NoBufferBound(GLenum binding) {
     GLint name = 0;
     glGetIntegerv(binding, &name);
     return name == 0;
+}
+
+// True on llvmpipe, whose generation the filter here reproduces. Other drivers round their own
+// way (softpipe does) and wait less: they keep generating the levels themselves.
+bool FilterIsTheDrivers() {
+    static const bool s_llvmpipe = [] {
+        const GLubyte* renderer = glGetString(GL_RENDERER);
+        return renderer && std::strncmp(reinterpret_cast<const char*>(renderer), "llvmpipe", 8) == 0;
+    }();
+    return s_llvmpipe;
 }
 
 GLint LevelParameter(int level, GLenum name) {
@@ -101,7 +113,7 @@ void MarkDrawingForMipmaps(RenderingContext* c) {
     if (!pb->mipmap || !c->surfaceReady || pb->textureTarget != WGL_TEXTURE_2D_ARB ||
         pb->directTexture == 0 || c->imageTexture != pb->directTexture ||
         pb->lastCopy.texture != pb->directTexture || !pb->lastCopy.mipmaps ||
-        !HalvesExactly(pb->width, pb->height)) {
+        !HalvesExactly(pb->width, pb->height) || !FilterIsTheDrivers()) {
         return;
     }
     pb->drawn = fb->FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
