@@ -37,6 +37,7 @@ struct WindowHandle {
     // Followed through the X event stream (sdl_input.cpp): the X window, whether a window
     // manager has framed it, and its screen position as of the events being translated.
     unsigned long xwindow = 0;
+    void* xdisplay = nullptr;  // its X display (a Display*), under X11
     bool reparented = false;
     POINT serverOrigin{};
     bool serverOriginKnown = false;
