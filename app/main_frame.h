@@ -97,6 +97,7 @@ public:
     WaterGrid m_waterGrid;  // the water's vertex arrays
     Renderer* m_renderer = nullptr;
     int m_lightVolume = -1;
+    int m_whiteTexture = -1;  // 1 x 1, opaque white: unit 1 of the colour pass
     int m_refractionTexture = -1;
     int m_reflectionTexture = -1;
     int m_waveTexture = -1;

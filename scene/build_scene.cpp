@@ -114,6 +114,9 @@ void CMainFrame::BuildScene() {
     m_pictureTexture = AddTextureFile("..\\Textures\\picture3.dds");
     m_pictureNormalMap = AddNormalMapFile("..\\Textures\\picture3Bump.png");
     m_waveTexture = m_renderer->AddProceduralTexture(GenerateNoiseNormalMap);
+    static const unsigned char kWhite[4] = {255, 255, 255, 255};
+    m_whiteTexture = m_renderer->AddTexture2DFromMemory(kWhite, 1, 1, 4);
+    m_renderer->SetTextureFilter(m_whiteTexture, GL_NEAREST);
 
     m_renderer->CreateAllTextures();
 

@@ -71,19 +71,22 @@ void CMainFrame::DrawLightingPasses(int first, int end) {
 void CMainFrame::DrawBasePass(int first, int end, bool underwater) {
     // The colour: colour x (0.2 x alpha + light); under water without red.
     //
-    // Unit 1 stays as the lighting passes had it (the quad's normal map, times the vertex colour,
-    // with its coordinates), although the colour does not need it. The GL_LEQUAL test only lets
-    // this pass through if it computes exactly the lighting passes' depth, and a driver may
-    // compute depth differently for a different set of enabled units (llvmpipe does, by up to
-    // three steps of 2^-24, and then rejects whole rows of pixels inside the triangles). On
-    // unit 1 it changes nothing: the colour is multiplied by the vertex colour (r, 1, 1), whose
-    // red is 0 only where the red is already 0, and the alpha by the normal map's, which is 1.
+    // Unit 1 stays enabled as in the lighting passes (a 2D texture times the vertex colour, with
+    // the normal map's coordinates), although the colour does not need it. The GL_LEQUAL test
+    // only lets this pass through if it computes exactly the lighting passes' depth, and a
+    // driver may compute depth differently for a different set of enabled units (llvmpipe does,
+    // by up to three steps of 2^-24, and then rejects whole rows of pixels inside the
+    // triangles). On unit 1 it changes nothing: the colour is multiplied by the vertex colour
+    // (r, 1, 1), whose red is 0 only where the red is already 0, and the alpha by the texture's,
+    // which is 1. The texture is a 1 x 1 white one sampled without filtering rather than the
+    // normal map (whose alpha is 1 as well), which is cheaper to read. A quad without a normal
+    // map had none on unit 1 in the lighting passes either, and keeps it so.
     const float red = underwater ? 0.0f : 1.0f;
     for (int q = first; q < end; ++q) {
         const Quad& quad = m_quads[q];
         m_renderer->texture[0] = quad.baseTexture;
         m_renderer->texEnv[0] = TexEnvModulate;
-        m_renderer->texture[1] = quad.normalMap;
+        m_renderer->texture[1] = quad.normalMap >= 0 ? m_whiteTexture : -1;
         m_renderer->texEnv[1] = TexEnvModulatePrimary;
         m_renderer->SetBlend(GL_SRC_ALPHA, GL_SRC_COLOR);
         m_renderer->Apply();
