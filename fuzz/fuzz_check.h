@@ -42,8 +42,11 @@ inline void CheckReaderResult(int result, const unsigned char* pixels, std::uint
     if (ImageKind(format) > IMAGE_DXT5) ContractBroken("unknown format kind");
     const std::size_t bytes = DeliveredBytes(width, height, components, format);
     if (bytes > limits.maxBytes) ContractBroken("buffer beyond the limit");
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < bytes; ++i) sum += pixels[i];  // every byte must be readable
+    // The whole claimed buffer must be readable: its last byte and one byte per page (AddressSanitizer
+    // stops at the first out-of-bounds read). Not every byte: a tiny run-length file may rightly
+    // fill a buffer of 100 MB, and summing it all would take the fuzzer seconds per input.
+    unsigned sum = pixels[bytes - 1];
+    for (std::size_t i = 0; i < bytes; i += 4096) sum += pixels[i];
     volatile unsigned sink = sum;
     (void)sink;
 }

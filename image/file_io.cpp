@@ -4,6 +4,7 @@
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
 #include "image/image.h"
+#include "image/try_resize.h"
 #include "platform/win32_files.h"
 
 namespace {
@@ -63,9 +64,8 @@ int ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_
     std::size_t got = 0;
     const int result = ReadInto(
         path, maxBytes,
-        [&bytes](std::size_t size) {
-            bytes.resize(size);
-            return bytes.data();
+        [&bytes](std::size_t size) -> std::uint8_t* {
+            return TryResize(bytes, size) ? bytes.data() : nullptr;
         },
         got);
     bytes.resize(result == IMAGE_OK ? got : 0);

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "image/failure_reason.h"
 #include "image/image.h"
 #include "image/kernel_rows.h"
 #include "image/mipmap.h"
+#include "image/try_resize.h"
 
 namespace {
 
@@ -61,7 +63,10 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     if (windowRowBytes > SIZE_MAX / windowRows) return IMAGE_BAD_ARGUMENT;
 
     unsigned char* out = static_cast<unsigned char*>(std::calloc(outBytes, 1));
-    if (out == nullptr) return IMAGE_BAD_ARGUMENT;
+    if (out == nullptr) {
+        SetImageFailureReason("no memory for %zu bytes of output", outBytes);
+        return IMAGE_BAD_ARGUMENT;
+    }
     // The library's own 3 x 3 kernels have a faster whole-row form.
     if (FilterByRows(kernel, pixels, width, height, components, left, up, right, down, edgeMode,
                      outWidth, outHeight, outBytesPerPixel, out)) {
@@ -69,8 +74,12 @@ int FilterImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
         pixels = out;
         return IMAGE_OK;  // same sizes and components
     }
-    std::vector<unsigned char> window(windowRowBytes * windowRows);
-    std::vector<const unsigned char*> rows(windowRows);
+    std::vector<unsigned char> window;
+    std::vector<const unsigned char*> rows;
+    if (!TryResize(window, windowRowBytes * windowRows) || !TryResize(rows, windowRows)) {
+        std::free(out);
+        return IMAGE_BAD_ARGUMENT;
+    }
 
     const auto w = static_cast<std::int64_t>(width);
     const auto h = static_cast<std::int64_t>(height);

@@ -10,6 +10,7 @@
 #include "image/failure_reason.h"
 #include "image/image.h"
 #include "image/mipmap.h"
+#include "image/try_resize.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ int MirrorImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     if (Bytes(pixels, width, height, components) == 0) return IMAGE_BAD_ARGUMENT;
     const auto c = static_cast<std::size_t>(components);
     const std::size_t stride = std::size_t{width} * c;
-    std::vector<unsigned char> pixel(c);
+    std::vector<unsigned char> pixel;
+    if (!TryResize(pixel, c)) return IMAGE_BAD_ARGUMENT;
     for (std::uint32_t y = 0; y < height; ++y) {
         unsigned char* row = pixels + y * stride;
         for (std::size_t l = 0, r = std::size_t{width} - 1; l < r; ++l, --r) {

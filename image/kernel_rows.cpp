@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/kernels.h"
+#include "image/try_resize.h"
 
 namespace {
 
@@ -124,13 +125,15 @@ void FilterRow<GaussianRows>(Row a, Row b, Row c, unsigned char* dst, std::size_
     }
 }
 
+// False when its working rows cannot be allocated (the caller then takes the general path).
 template <typename Kernel>
-void Run(const unsigned char* pixels, std::uint32_t width, std::uint32_t height, int edgeMode,
+bool Run(const unsigned char* pixels, std::uint32_t width, std::uint32_t height, int edgeMode,
          unsigned char* out) {
     const std::size_t rowBytes = std::size_t{width} * 3;
     // Three padded rows: the pixel left of the row, the row, the pixel right of it.
-    std::vector<unsigned char> padded(3 * (rowBytes + 6));
-    std::vector<std::uint16_t> scratch(rowBytes + 6);
+    std::vector<unsigned char> padded;
+    std::vector<std::uint16_t> scratch;
+    if (!TryResize(padded, 3 * (rowBytes + 6)) || !TryResize(scratch, rowBytes + 6)) return false;
     unsigned char* rows[3] = {padded.data(), padded.data() + rowBytes + 6,
                               padded.data() + 2 * (rowBytes + 6)};
     const std::size_t leftPixel = edgeMode == EDGE_CLAMP ? 0 : rowBytes - 3;
@@ -164,6 +167,7 @@ void Run(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
         FilterRow<Kernel>(use[0], use[1], use[2], out + static_cast<std::size_t>(y) * rowBytes,
                           rowBytes, scratch.data());
     }
+    return true;
 }
 
 }  // namespace
@@ -177,7 +181,7 @@ bool FilterByRows(FilterKernel kernel, const unsigned char* pixels, std::uint32_
     if (outWidth != width || outHeight != height) return false;
     if (edgeMode != EDGE_CLAMP && edgeMode != EDGE_WRAP) return false;
     using Runner =
-        void (*)(const unsigned char*, std::uint32_t, std::uint32_t, int, unsigned char*);
+        bool (*)(const unsigned char*, std::uint32_t, std::uint32_t, int, unsigned char*);
     Runner run = nullptr;
     if (kernel == SobelXKernel) run = Run<SobelXRows>;
     if (kernel == SobelYKernel) run = Run<SobelYRows>;
@@ -188,6 +192,5 @@ bool FilterByRows(FilterKernel kernel, const unsigned char* pixels, std::uint32_
     if (kernel == MeanKernel) run = Run<MeanRows>;
     if (kernel == SharpenKernel) run = Run<SharpenRows>;
     if (run == nullptr) return false;
-    run(pixels, width, height, edgeMode, out);
-    return true;
+    return run(pixels, width, height, edgeMode, out);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "image/mipmap.h"
+#include "image/try_resize.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -256,11 +257,14 @@ unsigned char* NormalMapOfGreyPlane(const unsigned char* grey, std::uint32_t wid
                                     std::uint32_t height) {
     const std::size_t outBytes = PlainImageBytes(width, height, 3);
     if (grey == nullptr || outBytes == 0) return nullptr;
-    unsigned char* out = static_cast<unsigned char*>(std::malloc(outBytes));
-    if (out == nullptr) return nullptr;
     const std::size_t w = width;
     // Column sums with one clamped column on each side, and the row's Sobel sums.
-    std::vector<std::int16_t> v(w + 2), d(w + 2), gx(w), gy(w);
+    std::vector<std::int16_t> v, d, gx, gy;
+    if (!TryResize(v, w + 2) || !TryResize(d, w + 2) || !TryResize(gx, w) || !TryResize(gy, w)) {
+        return nullptr;
+    }
+    unsigned char* out = static_cast<unsigned char*>(std::malloc(outBytes));
+    if (out == nullptr) return nullptr;
     for (std::uint32_t y = 0; y < height; ++y) {
         const unsigned char* up = grey + (y > 0 ? y - 1 : 0) * w;
         const unsigned char* mid = grey + std::size_t{y} * w;

@@ -88,6 +88,12 @@ void RequestConversions(PngRead& r, int bitDepth, int colorType) {
 
     png_set_read_fn(r.png, &r, ReadFromMemory);
     png_set_sig_bytes(r.png, static_cast<int>(PNG_SIGNATURE_BYTES));
+    // Chunks the reader has no use for are skipped unread. libpng would otherwise buffer such a
+    // chunk (text, a colour profile, a suggested palette) at the length its header claims, up to
+    // 2 GB zero-filled, even after it has warned that the length is too large: a file of a few
+    // hundred bytes could take seconds and gigabytes.
+    static const png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, 8);
     png_read_info(r.png, r.info);
 
     png_uint_32 w = 0, h = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "image/failure_reason.h"
 #include "image/image.h"
 #include "image/mipmap.h"
 #include "image/resize_bilinear.h"
@@ -27,10 +28,16 @@ int ResizeImage(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     const std::size_t outBytes = PlainImageBytes(newWidth, newHeight, components);
     if (inBytes == 0 || outBytes == 0) return IMAGE_BAD_ARGUMENT;
     unsigned char* out = static_cast<unsigned char*>(std::malloc(outBytes));
-    if (out == nullptr) return IMAGE_BAD_ARGUMENT;
+    if (out == nullptr) {
+        SetImageFailureReason("no memory for %zu bytes of pixels", outBytes);
+        return IMAGE_BAD_ARGUMENT;
+    }
 
-    ResampleBilinear(pixels, width, height, static_cast<std::size_t>(components), out, newWidth,
-                     newHeight);
+    if (!ResampleBilinear(pixels, width, height, static_cast<std::size_t>(components), out,
+                          newWidth, newHeight)) {
+        std::free(out);
+        return IMAGE_BAD_ARGUMENT;
+    }
 
     std::free(pixels);
     pixels = out;

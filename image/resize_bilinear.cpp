@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "image/try_resize.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define RESIZE_SSE2 1
@@ -50,10 +52,10 @@ struct Tap {
     std::uint32_t weight;  // of `second`, 0..255
 };
 
-// Positions along one axis from `from` source samples to `to` output samples; `lastMinusOne`
-// applies the rows' rule for the last sample.
-std::vector<Tap> Taps(std::uint32_t from, std::uint32_t to, bool lastMinusOne) {
-    std::vector<Tap> taps(to);
+// Positions along one axis from `from` source samples to `to` output samples into `taps`;
+// `lastMinusOne` applies the rows' rule for the last sample. False when they cannot be allocated.
+bool Taps(std::uint32_t from, std::uint32_t to, bool lastMinusOne, std::vector<Tap>& taps) {
+    if (!TryResize(taps, to)) return false;
     for (std::uint32_t i = 0; i < to; ++i) {
         std::uint64_t s = 0;
         if (from >= 2 && to >= 2) {
@@ -64,7 +66,7 @@ std::vector<Tap> Taps(std::uint32_t from, std::uint32_t to, bool lastMinusOne) {
         const auto weight = static_cast<std::uint32_t>(s % 256);
         taps[i] = {index, index + 1 < from ? index + 1 : index, weight};
     }
-    return taps;
+    return true;
 }
 
 // Output columns begin .. end of one row, one pixel at a time, as the rule is written.
@@ -245,19 +247,20 @@ RESIZE_TARGET_AVX2 void BlendColumnsAvx2(const unsigned char* top, const unsigne
 
 void SetResampleVectorsForTesting(ResampleVectors vectors) { s_vectors = vectors; }
 
-void ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
+bool ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
                       std::size_t components, unsigned char* out, std::uint32_t newWidth,
                       std::uint32_t newHeight) {
-    const std::vector<Tap> columns = Taps(width, newWidth, false);
-    const std::vector<Tap> rows = Taps(height, newHeight, true);
+    std::vector<Tap> columns, rows;
+    if (!Taps(width, newWidth, false, columns) || !Taps(height, newHeight, true, rows)) return false;
     const std::size_t c = components;
     const std::size_t stride = static_cast<std::size_t>(width) * c;
     const std::size_t outStride = static_cast<std::size_t>(newWidth) * c;
 #if RESIZE_SSE2
     const std::size_t fast = UseSse2() ? CountFastColumns(columns, c, width) : 0;
     FastColumns fastColumns;
-    fastColumns.offsets.resize(fast);
-    fastColumns.weights.resize(4 * fast);
+    if (!TryResize(fastColumns.offsets, fast) || !TryResize(fastColumns.weights, 4 * fast)) {
+        return false;
+    }
     for (std::size_t x = 0; x < fast; ++x) {
         const std::uint32_t fx = columns[x].weight;
         fastColumns.offsets[x] = columns[x].first * c;
@@ -288,4 +291,5 @@ void ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uin
         BlendColumns(top, bottom, row.weight, columns.data(), fast, columns.size(), c, dst + fast * c);
         dst += outStride;
     }
+    return true;
 }

@@ -7,7 +7,8 @@
 
 // Writes newWidth x newHeight pixels of `components` bytes to `out`, resampled from the
 // width x height image at `pixels`. All sides at least 1; reads no byte outside the source.
-void ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
+// False, with `out` unwritten, when its working tables cannot be allocated.
+bool ResampleBilinear(const unsigned char* pixels, std::uint32_t width, std::uint32_t height,
                       std::size_t components, unsigned char* out, std::uint32_t newWidth,
                       std::uint32_t newHeight);
 

@@ -6,6 +6,7 @@
 // so each fraction's four integer weights are worked out once and give exactly its value.
 #include "image/resize_modes.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "image/image.h"
 #include "image/mipmap.h"
 #include "image/resize.h"
+#include "image/try_resize.h"
 
 namespace {
 
@@ -63,8 +65,8 @@ CubicWeights WeightsFor(std::int64_t f) {
 }
 
 const CubicWeights* WeightTable() {
-    static const std::vector<CubicWeights> s_table = [] {
-        std::vector<CubicWeights> table(128);
+    static const std::array<CubicWeights, 128> s_table = [] {
+        std::array<CubicWeights, 128> table{};
         for (int f = 0; f < 128; ++f) table[static_cast<std::size_t>(f)] = WeightsFor(f);
         return table;
     }();
@@ -77,8 +79,9 @@ struct CubicTap {
     int fraction;
 };
 
-std::vector<CubicTap> CubicTaps(std::uint32_t from, std::uint32_t to) {
-    std::vector<CubicTap> taps(to);
+// False when the taps cannot be allocated.
+bool CubicTaps(std::uint32_t from, std::uint32_t to, std::vector<CubicTap>& taps) {
+    if (!TryResize(taps, to)) return false;
     const auto last = static_cast<std::int64_t>(from) - 1;
     for (std::uint32_t i = 0; i < to; ++i) {
         const std::uint64_t at = Position(i, from, to, 128);
@@ -90,7 +93,7 @@ std::vector<CubicTap> CubicTaps(std::uint32_t from, std::uint32_t to) {
         }
         taps[i].fraction = static_cast<int>(at & 127);
     }
-    return taps;
+    return true;
 }
 
 }  // namespace
@@ -110,7 +113,11 @@ int ResizeNearest(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& h
     unsigned char* out = Allocate(outBytes);
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
     const auto c = static_cast<std::size_t>(components);
-    std::vector<std::size_t> columns(newWidth);
+    std::vector<std::size_t> columns;
+    if (!TryResize(columns, newWidth)) {
+        std::free(out);
+        return IMAGE_BAD_ARGUMENT;
+    }
     for (std::uint32_t x = 0; x < newWidth; ++x) columns[x] = Position(x, width, newWidth, 1) * c;
     const std::size_t stride = std::size_t{width} * c;
     unsigned char* dst = out;
@@ -136,10 +143,14 @@ int ResizeCubic(unsigned char*& pixels, std::uint32_t& width, std::uint32_t& hei
     if (out == nullptr) return IMAGE_BAD_ARGUMENT;
 
     const CubicWeights* weights = WeightTable();
-    const std::vector<CubicTap> columns = CubicTaps(width, newWidth);
-    const std::vector<CubicTap> rows = CubicTaps(height, newHeight);
+    std::vector<CubicTap> columns, rows;
     // Cache slot k % 4 holds the row interpolation of source row `cached[k % 4]`.
-    std::vector<std::int32_t> cache(rowValues * 4);
+    std::vector<std::int32_t> cache;
+    if (!CubicTaps(width, newWidth, columns) || !CubicTaps(height, newHeight, rows) ||
+        !TryResize(cache, rowValues * 4)) {
+        std::free(out);
+        return IMAGE_BAD_ARGUMENT;
+    }
     std::size_t cached[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
     const std::size_t stride = std::size_t{width} * c;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "image/try_resize.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ int WritePNG(const char* path, const unsigned char* pixels, std::uint32_t width,
         return IMAGE_BAD_ARGUMENT;
     }
     const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
-    std::vector<png_bytep> rows(height);
+    std::vector<png_bytep> rows;
+    if (!TryResize(rows, height)) return IMAGE_DECODE_FAILED;
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t source = bottomUp ? height - 1 - y : y;
         rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(source) * stride);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 
@@ -33,9 +34,15 @@ PosixFile* Lookup(HANDLE file) {
 
 }  // namespace
 
+// Like CreateFileA, a failed allocation is a failed open (INVALID_HANDLE_VALUE), not an exception.
 HANDLE PosixOpenFile(const char* path) {
     if (path == nullptr || path[0] == '\0') return INVALID_HANDLE_VALUE;
-    std::string local(path);
+    std::string local;
+    try {
+        local = path;
+    } catch (const std::bad_alloc&) {
+        return INVALID_HANDLE_VALUE;
+    }
     for (char& c : local) {
         if (c == '\\') c = '/';
     }
@@ -49,9 +56,19 @@ HANDLE PosixOpenFile(const char* path) {
         close(fd);
         return INVALID_HANDLE_VALUE;
     }
-    auto* file = new PosixFile{fd};
-    std::lock_guard<std::mutex> lock(s_openMutex);
-    OpenFiles().insert(file);
+    auto* file = new (std::nothrow) PosixFile{fd};
+    if (file == nullptr) {
+        close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    try {
+        std::lock_guard<std::mutex> lock(s_openMutex);
+        OpenFiles().insert(file);
+    } catch (const std::bad_alloc&) {
+        delete file;
+        close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/main_frame.h"
+#include "gl/gl_error_check.h"
 #include "gl/renderer.h"
 
 int CMainFrame::s_frameCount = 0;
@@ -100,6 +101,7 @@ void CMainFrame::RenderRefraction(const float* projection, bool cameraBelow, con
     if (cameraBelow) DrawCoronas(right, up);  // from below, the lights shine through the water
     m_passTimers.End(kSlotRefraction);
     m_renderer->EndRenderToTexture(m_refractionTexture);
+    CheckGLErrors("refraction");
 }
 
 void CMainFrame::RenderReflection(const float* projection, bool cameraBelow, const Vector3& right,
@@ -120,6 +122,7 @@ void CMainFrame::RenderReflection(const float* projection, bool cameraBelow, con
     if (!cameraBelow) DrawCoronas(right, Vector3{up.x, -up.y, up.z});
     m_passTimers.End(kSlotReflection);
     m_renderer->EndRenderToTexture(m_reflectionTexture);
+    CheckGLErrors("reflection");
 }
 
 void CMainFrame::RenderWaterPass(const float* projection) {
@@ -235,20 +238,24 @@ BOOL CMainFrame::RenderFrame() {
     DrawSurfaces(cameraBelow, m_cameraPos.y > 0.0f);
     glDisable(GL_CULL_FACE);
     m_passTimers.End(kSlotMain);
+    CheckGLErrors("main");
     glFlush();  // the rasteriser starts on it while the water's textures are made ready
 
     m_passTimers.Begin(kSlotWater);
     RenderWaterPass(projection);
     m_passTimers.End(kSlotWater);
+    CheckGLErrors("water");
     if (!cameraBelow) {
         m_passTimers.Begin(kSlotCoronas);
         DrawCoronas(right, up);
         m_passTimers.End(kSlotCoronas);
     }
+    CheckGLErrors("light sprite");
     m_passTimers.Begin(kSlotOverlay);
     if (m_showFps) DrawOverlay(step.dt);
     if (m_showPassTimes) DrawPassTimes();
     m_passTimers.End(kSlotOverlay);
+    CheckGLErrors("overlay");
     if (m_beforeSwap) m_beforeSwap();
     return SwapBuffers(m_hDC);
 }

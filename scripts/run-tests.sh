@@ -15,5 +15,15 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATERROOM_TESTS=ON \
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 # The output ends with the tests that did not run, each with its reason, and the pass/fail line.
+set +e
 ctest --output-on-failure -j"${WATERROOM_TEST_JOBS:-4}" "$@" 2>&1 | "$root/scripts/ctest-report.sh" "$build"
-exit "${PIPESTATUS[0]}"
+status="${PIPESTATUS[0]}"
+set -e
+# A test whose checks all passed but whose LeakSanitizer tracer crashed at exit is run once more,
+# alone; anything else that failed stands.
+if [ "$status" -ne 0 ] && "$root/scripts/sanitizer-crash-only.sh" "$build"; then
+    echo "run-tests: LeakSanitizer's tracer crashed at exit in the tests above; running them again"
+    ctest --output-on-failure --rerun-failed 2>&1 | "$root/scripts/ctest-report.sh" "$build"
+    status="${PIPESTATUS[0]}"
+fi
+exit "$status"

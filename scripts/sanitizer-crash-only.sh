@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# sanitizer-crash-only.sh BUILD_DIR: exit 0 when every test of the last ctest run that failed
+# passed all its own checks and failed only because LeakSanitizer's tracer crashed at exit
+# ("LeakSanitizer has encountered a fatal error", seen rarely under load while the GL driver's
+# threads end), so that a second run of those tests alone can decide. A leak report, a failed
+# check or any other failure gives exit 1.
+set -uo pipefail
+temp="$1/Testing/Temporary"
+[ -s "$temp/LastTestsFailed.log" ] || exit 1
+awk -v failed="$temp/LastTestsFailed.log" '
+BEGIN {
+    while ((getline line < failed) > 0) {
+        sub(/^[0-9]+:/, "", line)
+        want[line] = 1
+        count++
+    }
+}
+/^[0-9]+\/[0-9]+ Test: / {
+    name = $0
+    sub(/^[0-9]+\/[0-9]+ Test: /, "", name)
+    inside = (name in want)
+    if (inside) { seen[name] = 1; passed[name] = 0; tracer[name] = 0; leak[name] = 0 }
+    next
+}
+inside && /^\[  PASSED  \]/ { passed[name] = 1 }
+inside && /LeakSanitizer has encountered a fatal error/ { tracer[name] = 1 }
+inside && /LeakSanitizer: detected memory leaks|\[  FAILED  \]|ERROR: AddressSanitizer|runtime error:/ {
+    leak[name] = 1
+}
+END {
+    for (n in want) if (!seen[n] || !passed[n] || !tracer[n] || leak[n]) exit 1
+    exit count > 0 ? 0 : 1
+}' "$temp/LastTest.log"
