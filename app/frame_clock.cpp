@@ -56,15 +56,32 @@ FrameStep FrameClock::Step(std::int64_t ticksPerSecond) {
     // A counter that steps back (another processor's counter, a resumed machine) measures
     // nothing rather than a wrapped-around eternity.
     const std::uint64_t elapsed = now >= previous ? now - previous : 0;
+    if (m_forced) {
+        m_forced = false;
+        m_animationTime = m_forcedStep.animationTime;
+        m_last = m_forcedStep;
+        return m_last;
+    }
 
+    const auto dt = static_cast<float>(static_cast<double>(elapsed) * 100000.0 / static_cast<double>(ticksPerSecond));
+    // The scene clock never runs backwards: it holds until the counter passes its last value.
+    const std::int64_t sceneClock = SceneClock(now, ticksPerSecond);
+    m_last = Advance(dt, sceneClock > m_sceneClock ? sceneClock : m_sceneClock);
+    return m_last;
+}
+
+FrameStep FrameClock::Advance(float dt, std::int64_t sceneClock) {
     FrameStep step;
-    step.dt = static_cast<float>(static_cast<double>(elapsed) * 100000.0 / static_cast<double>(ticksPerSecond));
+    step.dt = dt;
     step.cameraStep = static_cast<float>(step.dt * 0.005);
     m_animationTime = static_cast<float>(m_animationTime + step.dt * 0.00003);
     step.animationTime = m_animationTime;
-    // The scene clock never runs backwards: it holds until the counter passes its last value.
-    const std::int64_t sceneClock = SceneClock(now, ticksPerSecond);
-    if (sceneClock > m_sceneClock) m_sceneClock = sceneClock;
-    step.sceneClock = m_sceneClock;
+    m_sceneClock = sceneClock;
+    step.sceneClock = sceneClock;
     return step;
+}
+
+void FrameClock::ForceNextStep(const FrameStep& step) {
+    m_forced = true;
+    m_forcedStep = step;
 }

@@ -33,10 +33,22 @@ public:
     FrameStep Step(std::int64_t ticksPerSecond);
 
     float AnimationTime() const { return m_animationTime; }
+    // The step the last Step returned.
+    const FrameStep& LastStep() const { return m_last; }
+
+    // The step a frame time gives at a scene clock, advancing the animation clock as Step does:
+    // a recorded frame time played back.
+    FrameStep Advance(float dt, std::int64_t sceneClock);
+    // The next Step returns `step` as it stands instead of reading the counter (the animation
+    // clock takes its value): a frame rendered again from what a shot or a recording holds.
+    void ForceNextStep(const FrameStep& step);
 
 private:
     std::uint64_t m_lastStamp = 0;  // counter at the previous frame; 0 before the first
     bool m_firstFrame = true;
     float m_animationTime = 0.0f;
     std::int64_t m_sceneClock = 0;  // the largest scene clock handed out so far
+    FrameStep m_last{};
+    bool m_forced = false;
+    FrameStep m_forcedStep{};
 };

@@ -8,8 +8,11 @@
 
 CMainFrame::FrameView CMainFrame::CurrentView() const {
     if (m_targetWidth > 0 && m_targetHeight > 0) {
-        return FrameView{0, 0, m_targetWidth, m_targetHeight,
-                         static_cast<double>(m_targetWidth) / static_cast<double>(m_targetHeight)};
+        const bool part = m_targetViewWidth > 0 && m_targetViewHeight > 0;
+        const int width = part ? m_targetViewWidth : m_targetWidth;
+        const int height = part ? m_targetViewHeight : m_targetHeight;
+        const double targetAspect = m_targetAspect > 0.0 ? m_targetAspect : static_cast<double>(width) / height;
+        return FrameView{part ? m_targetViewX : 0, part ? m_targetViewY : 0, width, height, targetAspect};
     }
     const double aspect = static_cast<double>(m_width) / static_cast<double>(m_height);
     RECT client{};

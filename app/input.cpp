@@ -15,6 +15,7 @@ void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
             } else {
                 ShowCursor(TRUE);
                 m_mouseCaptured = false;
+                if (m_relativeMouse) SetRelativeMouseMode(FALSE);
             }
             break;
         case VK_SPACE:
@@ -22,6 +23,9 @@ void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
             break;
         case 0x44:  // D
             m_showRenderTextures = !m_showRenderTextures;
+            break;
+        case VK_F12:  // a screenshot of the next frame
+            m_shotRequested = true;
             break;
         case 0x54:  // T: the per-pass times, where the driver can measure them
             if (PassTimers::Available()) m_showPassTimes = !m_showPassTimes;
@@ -34,7 +38,25 @@ void CMainFrame::OnKeyDown(UINT key, UINT /*repeatCount*/, UINT /*flags*/) {
 void CMainFrame::CentreCursor() {
     // Mouse look measures motion from the centre: the cursor must be there before the first
     // motion counts, or that motion turns the camera by wherever the cursor happened to be.
-    SetCursorPos(m_centerX, m_centerY);
+    // Where the pointer cannot be warped, mouse look takes relative motion instead.
+    if (!m_relativeMouse && !SetCursorPos(m_centerX, m_centerY)) m_relativeMouse = true;
+    if (m_relativeMouse) SetRelativeMouseMode(TRUE);
+}
+
+void CMainFrame::UseRelativeMouse() {
+    m_relativeMouse = true;
+    if (m_mouseCaptured) SetRelativeMouseMode(TRUE);
+}
+
+void CMainFrame::TurnCamera(int dx, int dy) {
+    const float sign = m_invertMouse ? -1.0f : 1.0f;
+    m_cameraPitch += sign * static_cast<float>(dy) * m_mouseSensitivity;
+    m_cameraYaw += static_cast<float>(dx) * m_mouseSensitivity;
+    if (m_onLook) m_onLook(dx, dy);
+}
+
+void CMainFrame::OnRelativeMouseMove(int dx, int dy) {
+    if (m_mouseCaptured && m_relativeMouse) TurnCamera(dx, dy);
 }
 
 void CMainFrame::OnKeyUp(UINT key, UINT /*repeatCount*/, UINT /*flags*/) { m_keys[key & 0xFF] = false; }
@@ -72,6 +94,7 @@ void CMainFrame::OnKillFocus(CWnd* /*newWindow*/) {
     LeaveFullScreen();
     m_mouseCaptured = false;
     ShowCursor(TRUE);
+    if (m_relativeMouse) SetRelativeMouseMode(FALSE);
 }
 
 void CMainFrame::OnLButtonDown(UINT /*flags*/, POINT point) {
@@ -91,10 +114,9 @@ void CMainFrame::OnLButtonUp(UINT /*flags*/, POINT /*point*/) {
 
 void CMainFrame::OnMouseMove(UINT /*flags*/, POINT point) {
     if (m_mouseCaptured) {
+        if (m_relativeMouse) return;  // positions mean nothing there: WM_INPUT turns the camera
         ClientToScreen(&point);
-        const float sign = m_invertMouse ? -1.0f : 1.0f;
-        m_cameraPitch += sign * static_cast<float>(point.y - m_centerY) * m_mouseSensitivity;
-        m_cameraYaw += static_cast<float>(point.x - m_centerX) * m_mouseSensitivity;
+        TurnCamera(point.x - m_centerX, point.y - m_centerY);
         // The move back to the centre makes a message of its own, with no offset, which must not
         // move the cursor again. The toggle marks every second message as that one; but a warp
         // to where the cursor already is makes no message, and the layer merges a warp's
@@ -103,7 +125,9 @@ void CMainFrame::OnMouseMove(UINT /*flags*/, POINT point) {
         // which is the same on the toggle's own pattern (offset, none, offset).
         // Angles are neither limited nor wrapped.
         s_recentreToggle = !s_recentreToggle;
-        if (point.x != m_centerX || point.y != m_centerY) SetCursorPos(m_centerX, m_centerY);
+        if ((point.x != m_centerX || point.y != m_centerY) && !SetCursorPos(m_centerX, m_centerY)) {
+            UseRelativeMouse();  // the warp stopped working: relative motion from now on
+        }
     } else if (m_dragging) {
         // The window follows the cursor, so the press point stays under it in client space.
         OffsetRect(&m_windowRect, point.x - m_dragStart.x, point.y - m_dragStart.y);

@@ -76,7 +76,8 @@ bool CheckRequiredExtensions(std::string& boxText) {
 CMainFrame::CMainFrame() {
     // The display mode is switched before the window exists.
     SetDisplayMode(m_width, m_height, m_bitsPerPixel, m_refreshRate);
-    SetCursorPos(m_centerX, m_centerY);
+    // Where the pointer cannot be warped, mouse look takes relative motion (from OnCreate on).
+    if (!SetCursorPos(m_centerX, m_centerY)) m_relativeMouse = true;
     m_windowRect = RECT{0, 0, m_width, m_height};
     Create(nullptr, "OpenGL", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, m_windowRect);
 }
@@ -122,6 +123,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 
     const bool haveContext = CreateGLContext();
     ShowCursor(FALSE);
+    if (m_relativeMouse) SetRelativeMouseMode(TRUE);
     if (!haveContext) {
         FailStartup("No OpenGL rendering context could be made for the window.\n\nThis application will now exit.",
                     "OpenGL error");
@@ -208,6 +210,11 @@ const MessageMap* CMainFrame::GetMessageMap() const {
         {WM_MOUSEMOVE,
          [](CWnd& w, const MSG& m) -> LRESULT {
              static_cast<CMainFrame&>(w).OnMouseMove(UINT(m.wParam), PointOf(m.lParam));
+             return 0;
+         }},
+        {WM_INPUT,
+         [](CWnd& w, const MSG& m) -> LRESULT {
+             static_cast<CMainFrame&>(w).OnRelativeMouseMove(GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam));
              return 0;
          }},
         {WM_KILLFOCUS,

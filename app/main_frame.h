@@ -45,6 +45,14 @@ public:
     void OnLButtonUp(UINT flags, POINT point);
     void OnMouseMove(UINT flags, POINT point);
     void OnKillFocus(CWnd* newWindow);
+    // Mouse motion by (dx, dy) pixels in relative mouse mode (WM_INPUT).
+    void OnRelativeMouseMove(int dx, int dy);
+    // Turns the camera by a mouse-look motion of (dx, dy) pixels, m_mouseSensitivity degrees
+    // each; tells m_onLook.
+    void TurnCamera(int dx, int dy);
+    // Mouse look by relative motion from now on instead of warping the pointer back to the
+    // centre (chosen by itself where the warp fails).
+    void UseRelativeMouse();
 
     // --- the scene (scene/)
     void BuildScene();
@@ -125,12 +133,30 @@ public:
     int m_targetWidth = 0;
     int m_targetHeight = 0;
 
+    // The projection's aspect ratio for the off-screen target; 0: its width over its height.
+    double m_targetAspect = 0.0;
+    // The frame's place in the off-screen target (a shot of a letterboxed screen drawn again at
+    // the screen's size, so the viewport is the one the window had); width 0: the whole target.
+    int m_targetViewX = 0;
+    int m_targetViewY = 0;
+    int m_targetViewWidth = 0;
+    int m_targetViewHeight = 0;
+    // Mouse look by relative motion (the pointer cannot be warped, or it was asked for).
+    bool m_relativeMouse = false;
+    // F12 was pressed: the next frame is written as a screenshot.
+    bool m_shotRequested = false;
+    // Called with every mouse-look motion that turns the camera (a recording listens); empty
+    // otherwise.
+    std::function<void(int dx, int dy)> m_onLook;
+
     FrameClock m_clock;  // the frame clock's state (one instance)
     // Per-pass driver times: shown as an overlay line (T, with GL_ARB_timer_query), and kept on
     // through a benchmark (m_timePasses) for its report.
     PassTimers m_passTimers;
     bool m_showPassTimes = false;
     bool m_timePasses = false;
+    // The per-pass line as a shot recorded it, drawn instead of measured times; empty otherwise.
+    std::string m_passTimesText;
     // Called by RenderFrame with the finished frame in the back buffer, just before the swap
     // (the capture mode reads the frame there); empty otherwise.
     std::function<void()> m_beforeSwap;

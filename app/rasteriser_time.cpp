@@ -84,8 +84,8 @@ bool ParseStatTicks(const std::string& text, std::int64_t* ticks) {
     return false;
 }
 
-RasteriserSample SampleRasteriserThreads(const std::string& taskDir) {
-    RasteriserSample sample;
+RasteriserThreadTimes SampleRasteriserThreadTimes(const std::string& taskDir) {
+    RasteriserThreadTimes sample;
     DIR* dir = opendir(taskDir.c_str());
     if (dir == nullptr) return sample;
     while (const dirent* entry = readdir(dir)) {
@@ -103,7 +103,7 @@ RasteriserSample SampleRasteriserThreads(const std::string& taskDir) {
     return sample;
 }
 
-std::string RasteriserReport(const RasteriserSample& first, const RasteriserSample& last,
+std::string RasteriserReport(const RasteriserThreadTimes& first, const RasteriserThreadTimes& last,
                              std::size_t frames, double seconds) {
     std::map<long, std::int64_t> before;
     for (const RasteriserThread& t : first) before[t.tid] = t.cpuNs;

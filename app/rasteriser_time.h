@@ -13,7 +13,7 @@ struct RasteriserThread {
 };
 
 // Every rasteriser thread of the process at one moment.
-using RasteriserSample = std::vector<RasteriserThread>;
+using RasteriserThreadTimes = std::vector<RasteriserThread>;
 
 // True for a thread name the driver gives its rasteriser threads ("llvmpipe-0" ...).
 bool IsRasteriserThreadName(const std::string& name);
@@ -27,10 +27,10 @@ bool ParseStatTicks(const std::string& text, std::int64_t* ticks);
 // The rasteriser threads found under `taskDir` (one folder per thread with comm, schedstat and
 // stat, as /proc/self/task has), with their CPU time; schedstat's nanoseconds where the kernel
 // keeps them, stat's clock ticks otherwise.
-RasteriserSample SampleRasteriserThreads(const std::string& taskDir = "/proc/self/task");
+RasteriserThreadTimes SampleRasteriserThreadTimes(const std::string& taskDir = "/proc/self/task");
 
 // The benchmark's line about the driver: the threads' busy time per frame and thread between
 // the two samples (threads present in both), and that time over the mean frame time
 // (`seconds` / `frames`) as the efficiency. Says so when there are no such threads.
-std::string RasteriserReport(const RasteriserSample& first, const RasteriserSample& last,
+std::string RasteriserReport(const RasteriserThreadTimes& first, const RasteriserThreadTimes& last,
                              std::size_t frames, double seconds);

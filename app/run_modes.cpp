@@ -3,16 +3,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/benchmark_report.h"
 #include "app/main_frame.h"
-#include "app/rasteriser_time.h"
-#include "image/image.h"
-#include "image/write_png.h"
 
 namespace {
 
@@ -22,42 +19,15 @@ std::int64_t PerformanceCounter() {
     return count.QuadPart;
 }
 
-// Why a write failed, in words: the system's reason when it gave one.
-std::string WriteFailure(int result, int savedErrno) {
-    if (savedErrno != 0) return std::strerror(savedErrno);
-    switch (result) {
-        case IMAGE_CANNOT_OPEN: return "the file cannot be created";
-        case IMAGE_BAD_ARGUMENT: return "the picture is empty";
-        default: return "the PNG encoder failed";
-    }
+const char* GLText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
 }
 
-// Reads the finished frame (before the swap) from the target it was drawn into and writes it as
-// a PNG with rows from the top. True on success.
-bool CaptureFrame(const CMainFrame& frame, const std::string& path) {
-    const CMainFrame::FrameView view = frame.CurrentView();
-    const auto width = static_cast<std::uint32_t>(view.width);
-    const auto height = static_cast<std::uint32_t>(view.height);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(view.x, view.y, view.width, view.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    errno = 0;
-    const int result = WritePNG(path.c_str(), pixels.data(), width, height, 3, /*bottomUp=*/true);
-    const int savedErrno = errno;
-    if (result != IMAGE_OK) {
-        std::fprintf(stderr, "waterroom: cannot write the capture %s: %s\n", path.c_str(),
-                     WriteFailure(result, savedErrno).c_str());
-        return false;
-    }
-    return true;
-}
-
-double Percentile(const std::vector<double>& sorted, double fraction) {
-    const double index = fraction * static_cast<double>(sorted.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(index));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    const double weight = index - static_cast<double>(below);
-    return sorted[below] * (1.0 - weight) + sorted[above] * weight;
+std::string SequenceName(const std::string& dir, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return dir + "/" + name;
 }
 
 // The benchmark's per-pass line: the driver's milliseconds per frame, over every frame whose
@@ -77,16 +47,65 @@ void ReportPassTimes(const PassTimers& timers) {
 
 }  // namespace
 
+FrameDriver::FrameDriver(const RunOptions& options, std::int64_t startedAt)
+    : m_options(options), m_startedAt(startedAt) {}
+
+FrameDriver::~FrameDriver() = default;
+
 bool FrameDriver::Prepare(CMainFrame& frame) {
+    std::string error;
+    if (!m_options.fromShotPath.empty()) {
+        if (!ReadShot(m_options.fromShotPath, m_shot, error)) {
+            std::fprintf(stderr, "waterroom: cannot render the shot %s again: %s\n", m_options.fromShotPath.c_str(),
+                         error.c_str());
+            return false;
+        }
+        frame.m_showFps = m_shot.showFps;
+        frame.m_showRenderTextures = m_shot.showTextures;
+        frame.m_showPassTimes = !m_shot.passTimes.empty();
+        frame.m_passTimesText = m_shot.passTimes;
+        // The drawable the shot's picture was a part of, with the picture where it was in it.
+        m_options.width = m_shot.windowWidth;
+        m_options.height = m_shot.windowHeight;
+        frame.m_targetAspect = m_shot.aspect;
+        frame.m_targetViewX = m_shot.viewX;
+        frame.m_targetViewY = m_shot.viewY;
+        frame.m_targetViewWidth = m_shot.width;
+        frame.m_targetViewHeight = m_shot.height;
+        if (!m_shot.renderer.empty() && m_shot.renderer != GLText(GL_RENDERER)) {
+            std::fprintf(stderr, "waterroom: the shot was drawn by \"%s\", this is \"%s\": pixels may differ\n",
+                         m_shot.renderer.c_str(), GLText(GL_RENDERER));
+        }
+    }
+    if (!m_options.replayPath.empty()) {
+        if (!ReadCameraPath(m_options.replayPath, m_path, error)) {
+            std::fprintf(stderr, "waterroom: cannot replay %s: %s\n", m_options.replayPath.c_str(), error.c_str());
+            return false;
+        }
+        m_replay = true;
+        PutStartOfFrame(frame, m_path.start);
+    }
     if (m_options.haveCamera) {
         frame.m_cameraPos = Vector3{m_options.camera[0], m_options.camera[1], m_options.camera[2]};
         frame.m_cameraPitch = m_options.camera[3];
         frame.m_cameraYaw = m_options.camera[4];
         frame.m_cameraRoll = 0.0f;
     }
+    m_after = StartOfFrame(frame);
     if (m_options.showTextures) frame.m_showRenderTextures = true;
     if (m_options.hideFps) frame.m_showFps = false;
-    if (!m_options.capturePath.empty()) {
+    if (m_options.relativeMouse) frame.UseRelativeMouse();
+    if (!m_options.recordPath.empty()) {
+        m_recorder = std::make_unique<PathRecorder>();
+        if (!m_recorder->Open(m_options.recordPath, StartOfFrame(frame), error)) {
+            std::fprintf(stderr, "waterroom: cannot record to %s: %s\n", m_options.recordPath.c_str(), error.c_str());
+            m_recorder.reset();
+            return false;
+        }
+        PathRecorder* recorder = m_recorder.get();
+        frame.m_onLook = [recorder](int dx, int dy) { recorder->Motion(dx, dy); };
+    }
+    if (m_options.Captures()) {
         frame.m_cpuFrequency = kSimulatedTicksPerSecond;
         DriveTimeStampCounter(kSimulatedOrigin);
     }
@@ -94,7 +113,7 @@ bool FrameDriver::Prepare(CMainFrame& frame) {
     if (m_options.benchmarkFrames > 0 && frame.m_fullScreen) {
         frame.OnSysKeyDown(VK_RETURN, 1, KF_ALTDOWN);  // as Alt+Enter: into a window
     }
-    if (m_options.capturePath.empty() && m_options.benchmarkFrames == 0) return true;
+    if (!m_options.Captures() && m_options.benchmarkFrames == 0) return true;
     // Captures and benchmarks draw into a picture of their own: the same options give the same
     // picture whatever the screen, the window manager or the window's mode.
     if (!SetOffscreenTarget(frame.m_hDC, m_options.width, m_options.height)) {
@@ -108,51 +127,160 @@ bool FrameDriver::Prepare(CMainFrame& frame) {
 }
 
 void FrameDriver::Step(CMainFrame& frame) {
-    if (!m_options.capturePath.empty()) {
+    if (!m_options.fromShotPath.empty()) {
+        StepFromShot(frame);
+    } else if (m_options.Captures()) {
         StepCapture(frame);
     } else if (m_options.benchmarkFrames > 0) {
         StepBenchmark(frame);
     } else {
-        frame.RenderFrame();
+        StepLive(frame);
     }
 }
 
-void FrameDriver::StepCapture(CMainFrame& frame) {
-    if (m_frame >= m_options.frames) return;
-    const auto ticksPerFrame = static_cast<std::uint64_t>(std::llround(m_options.frameMs * 1e6));
-    DriveTimeStampCounter(kSimulatedOrigin + static_cast<std::uint64_t>(m_frame) * ticksPerFrame);
-    const bool last = m_frame + 1 == m_options.frames;
-    bool written = true;
-    if (last) frame.m_beforeSwap = [&] { written = CaptureFrame(frame, m_options.capturePath); };
+void FrameDriver::Render(CMainFrame& frame, const BeforeSwap& beforeSwap) {
+    if (m_replay && m_frame < static_cast<int>(m_path.frames.size())) {
+        // The path alone moves the camera: from where the last frame left it, by the recorded
+        // motions and keys, on the recorded time step.
+        const PathFrame& next = m_path.frames[static_cast<std::size_t>(m_frame)];
+        FrameRecord start = m_after;
+        start.keys = next.keys;
+        PutStartOfFrame(frame, start);
+        for (const auto& [dx, dy] : next.motions) frame.TurnCamera(dx, dy);
+        m_pathTicks += static_cast<std::uint64_t>(std::llround(static_cast<double>(next.dt) * 10000.0));
+        const std::int64_t sceneClock = SceneClock(kSimulatedOrigin + m_pathTicks, kSimulatedTicksPerSecond);
+        frame.m_clock.ForceNextStep(frame.m_clock.Advance(next.dt, sceneClock));
+    }
+    FrameRecord record = StartOfFrame(frame);
+    const bool shot = frame.m_shotRequested;
+    frame.m_shotRequested = false;
+    frame.m_beforeSwap = [&] {
+        record.step = frame.m_clock.LastStep();
+        if (shot) {
+            const std::string name = ShotFileName();
+            if (WriteFramePng(frame, name, ShotText(ShotOfFrame(frame, record, m_previous)))) {
+                std::fprintf(stderr, "waterroom: wrote the shot %s\n", name.c_str());
+            }
+        }
+        if (beforeSwap) beforeSwap(record);
+    };
     frame.RenderFrame();
     frame.m_beforeSwap = nullptr;
+    record.step = frame.m_clock.LastStep();
+    if (m_recorder) m_recorder->Frame(record.step.dt, record.keys);
+    m_previous = record;
+    m_after = StartOfFrame(frame);
     ++m_frame;
+}
+
+void FrameDriver::StepLive(CMainFrame& frame) {
+    if (m_replay && m_frame >= static_cast<int>(m_path.frames.size())) {
+        if (m_frame++ == static_cast<int>(m_path.frames.size())) {
+            ReportReplay(frame);
+            frame.PostMessage(WM_CLOSE, 0, 0);
+        }
+        return;
+    }
+    Render(frame, nullptr);
+}
+
+int FrameDriver::CaptureFrames() const {
+    return m_replay ? static_cast<int>(m_path.frames.size()) : m_options.frames;
+}
+
+int FrameDriver::BenchmarkFrames() const {
+    return m_replay ? std::min(m_options.benchmarkFrames, static_cast<int>(m_path.frames.size()))
+                    : m_options.benchmarkFrames;
+}
+
+void FrameDriver::StepCapture(CMainFrame& frame) {
+    const int frames = CaptureFrames();
+    if (m_frame >= frames) return;
+    if (!m_replay) {
+        const auto ticksPerFrame = static_cast<std::uint64_t>(std::llround(m_options.frameMs * 1e6));
+        DriveTimeStampCounter(kSimulatedOrigin + static_cast<std::uint64_t>(m_frame) * ticksPerFrame);
+    }
+    const int number = m_frame + 1;
+    const bool last = number == frames;
+    const bool inSequence = m_options.captureEvery > 0 && number % m_options.captureEvery == 0;
+    bool written = true;
+    Render(frame, [&](const FrameRecord& record) {
+        if (!last && !inSequence) return;
+        const PngText text = ShotText(ShotOfFrame(frame, record, m_previous));
+        if (inSequence) written = WriteFramePng(frame, SequenceName(m_options.captureDir, number), text) && written;
+        if (last && !m_options.capturePath.empty()) written = WriteFramePng(frame, m_options.capturePath, text) && written;
+    });
+    if (!written) {
+        frame.PostMessage(WM_CLOSE, 0, 0);
+        PostQuitMessage(1);
+        m_frame = frames;
+        return;
+    }
     if (!last) return;
+    if (m_replay) ReportReplay(frame);
+    frame.PostMessage(WM_CLOSE, 0, 0);
+}
+
+void FrameDriver::StepFromShot(CMainFrame& frame) {
+    if (m_frame > 0) return;
+    if (m_shot.frame > 1) {
+        // The frame before, drawn as a first frame: both render textures are made, and the one
+        // the shot's frame does not redraw holds the picture it showed.
+        PutStartOfFrame(frame, m_shot.previous);
+        CMainFrame::s_frameCount = 0;
+        frame.m_clock.ForceNextStep(m_shot.previous.step);
+        frame.RenderFrame();
+    }
+    PutStartOfFrame(frame, m_shot.current);
+    CMainFrame::s_frameCount = m_shot.frame - 1;
+    // The overlay adds the frame's own sample to the seven before it.
+    for (int i = 1; i < 8; ++i) CMainFrame::s_fpsHistory.samples[i] = m_shot.frameRates[i - 1];
+    frame.m_clock.ForceNextStep(m_shot.current.step);
+    bool written = true;
+    frame.m_beforeSwap = [&] {
+        written = WriteFramePng(frame, m_options.capturePath, ShotText(ShotOfFrame(frame, m_shot.current, m_shot.previous)));
+    };
+    frame.RenderFrame();
+    frame.m_beforeSwap = nullptr;
+    m_frame = 1;
     frame.PostMessage(WM_CLOSE, 0, 0);
     if (!written) PostQuitMessage(1);
 }
 
 void FrameDriver::StepBenchmark(CMainFrame& frame) {
-    if (m_frame > m_options.benchmarkFrames) return;
+    const int frames = BenchmarkFrames();
+    if (m_frame > frames) return;
+    if (m_starts.empty()) m_rasteriserAtStart = SampleRasteriserThreads();
     m_starts.push_back(PerformanceCounter());
-    if (m_frame == 0) m_rasteriserAtStart = SampleRasteriserThreads();
-    if (m_frame == m_options.benchmarkFrames) {  // the stamp that ends the last frame
-        ReportBenchmark(frame);
+    if (m_frame == 0) m_threadTimesAtStart = SampleRasteriserThreadTimes();
+    if (m_frame == frames) {  // the stamp that ends the last frame
+        const bool reported = ReportBenchmark(frame);
+        if (m_replay) ReportReplay(frame);
         ++m_frame;
         frame.PostMessage(WM_CLOSE, 0, 0);
+        if (!reported) PostQuitMessage(1);
         return;
     }
-    frame.RenderFrame();
-    ++m_frame;
+    Render(frame, nullptr);
 }
 
-void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
+void FrameDriver::ReportReplay(const CMainFrame& frame) const {
+    std::printf("replay: %zu frames, camera %s %s %s, pitch %s, yaw %s\n", std::min(m_path.frames.size(), static_cast<std::size_t>(m_frame)),
+                FormatFloat(frame.m_cameraPos.x).c_str(), FormatFloat(frame.m_cameraPos.y).c_str(),
+                FormatFloat(frame.m_cameraPos.z).c_str(), FormatFloat(frame.m_cameraPitch).c_str(),
+                FormatFloat(frame.m_cameraYaw).c_str());
+    std::fflush(stdout);
+}
+
+bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    std::vector<double> ms;
+    BenchmarkReport report;
     for (std::size_t i = 1; i < m_starts.size(); ++i) {
-        ms.push_back(static_cast<double>(m_starts[i] - m_starts[i - 1]) * 1000.0 / static_cast<double>(frequency.QuadPart));
+        report.frameMs.push_back(static_cast<double>(m_starts[i] - m_starts[i - 1]) * 1000.0 /
+                                 static_cast<double>(frequency.QuadPart));
     }
+    std::vector<double> ms = report.frameMs;
     std::sort(ms.begin(), ms.end());
     const double total = static_cast<double>(m_starts.back() - m_starts.front()) / static_cast<double>(frequency.QuadPart);
     const double startup = static_cast<double>(m_starts.front() - m_startedAt) * 1000.0 / static_cast<double>(frequency.QuadPart);
@@ -160,7 +288,44 @@ void FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
                 "%.1f frames per second; start-up to the first frame %.0f ms\n",
                 ms.size(), frame.CurrentView().width, frame.CurrentView().height, Percentile(ms, 0.5), Percentile(ms, 0.95),
                 Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
-    std::printf("%s\n", RasteriserReport(m_rasteriserAtStart, SampleRasteriserThreads(), ms.size(), total).c_str());
+    std::printf("%s\n", RasteriserReport(m_threadTimesAtStart, SampleRasteriserThreadTimes(), ms.size(), total).c_str());
+    if (m_replay && m_options.benchmarkFrames > static_cast<int>(m_path.frames.size())) {
+        std::printf("benchmark: the path %s ends after %zu frames\n", m_options.replayPath.c_str(), m_path.frames.size());
+    }
     ReportPassTimes(frame.m_passTimers);
     std::fflush(stdout);
+    if (m_options.jsonPath.empty()) return true;
+    report.seconds = total;
+    report.startupMs = startup;
+    report.width = frame.CurrentView().width;
+    report.height = frame.CurrentView().height;
+    report.renderer = GLText(GL_RENDERER);
+    report.vendor = GLText(GL_VENDOR);
+    report.version = GLText(GL_VERSION);
+    report.arguments = m_options.arguments;
+    report.path = m_options.replayPath;
+    if (PassTimers::Available()) {
+        const PassTimes times = frame.m_passTimers.WholeRun();
+        NamedFigures passes;
+        for (int p = 0; p < kTimedPassCount; ++p) passes.emplace_back(kTimedPassNames[p], times.ms[p]);
+        passes.emplace_back("frames timed", times.frames);
+        report.passesMs = passes;
+    }
+    // The rasteriser threads' CPU time over the run (clock ticks of 10 ms or so: a short run
+    // reads coarsely): per frame, and as a share of their wall time.
+    const std::optional<RasteriserSample> atEnd = SampleRasteriserThreads();
+    if (m_rasteriserAtStart && atEnd && !ms.empty() && total > 0.0) {
+        const double busy = std::max(0.0, atEnd->cpuSeconds - m_rasteriserAtStart->cpuSeconds);
+        report.rasteriser = NamedFigures{
+            {"threads", atEnd->threads},
+            {"busy ms per frame", busy * 1000.0 / static_cast<double>(ms.size())},
+            {"busy share", busy / (atEnd->threads * total)},
+        };
+    }
+    std::string error;
+    if (!WriteBenchmarkJson(m_options.jsonPath, report, error)) {
+        std::fprintf(stderr, "waterroom: cannot write %s: %s\n", m_options.jsonPath.c_str(), error.c_str());
+        return false;
+    }
+    return true;
 }

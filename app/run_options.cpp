@@ -79,6 +79,7 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
     bool haveFrames = false;
     bool haveFrameMs = false;
     bool haveSize = false;
+    for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         std::string inlineValue;
@@ -132,14 +133,27 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
             if (!value(text) || !ParseInt(text, 1, options.benchmarkFrames)) {
                 return Fail(error, "--benchmark needs a count of frames of at least 1");
             }
+        } else if (name == "--capture-every") {
+            if (!value(text) || !ParseInt(text, 1, options.captureEvery) || i + 1 >= argc || !*argv[i + 1]) {
+                return Fail(error, "--capture-every needs a count of at least 1 and a folder");
+            }
+            options.captureDir = argv[++i];
+        } else if (name == "--from-shot" || name == "--record" || name == "--replay" || name == "--json") {
+            if (!value(text) || !*text) return Fail(error, (name + " needs a file name").c_str());
+            (name == "--from-shot" ? options.fromShotPath
+             : name == "--record"  ? options.recordPath
+             : name == "--replay"  ? options.replayPath
+                                   : options.jsonPath) = text;
+        } else if (name == "--relative-mouse") {
+            options.relativeMouse = true;
         } else {
             return Fail(error, ("unknown option " + std::string(argv[i])).c_str());
         }
     }
-    if (!options.capturePath.empty() && options.benchmarkFrames > 0) {
+    if (options.Captures() && options.benchmarkFrames > 0) {
         return Fail(error, "--capture and --benchmark cannot be combined");
     }
-    const bool capture = !options.capturePath.empty();
+    const bool capture = options.Captures();
     const bool benchmark = options.benchmarkFrames > 0;
     if (!capture && (haveFrames || haveFrameMs)) {
         return Fail(error, haveFrames ? "--frames needs --capture" : "--frame-ms needs --capture");
@@ -147,6 +161,25 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
     if (!capture && !benchmark && (options.haveCamera || haveSize)) {
         return Fail(error, options.haveCamera ? "--camera needs --capture or --benchmark"
                                               : "--size needs --capture or --benchmark");
+    }
+    if (!options.jsonPath.empty() && !benchmark) return Fail(error, "--json needs --benchmark");
+    if (!options.fromShotPath.empty()) {
+        // The shot says what to render: every option that would change it is refused.
+        if (options.capturePath.empty()) return Fail(error, "--from-shot needs --capture OUT.png");
+        if (haveFrames || haveFrameMs || options.haveCamera || haveSize || options.showTextures || options.hideFps ||
+            options.captureEvery > 0 || !options.replayPath.empty() || !options.recordPath.empty()) {
+            return Fail(error, "--from-shot takes everything from the shot: only --capture goes with it");
+        }
+    }
+    if (!options.recordPath.empty() && (capture || benchmark || !options.replayPath.empty())) {
+        return Fail(error, "--record records the demo itself: not with --capture, --benchmark or --replay");
+    }
+    if (!options.replayPath.empty() && (haveFrames || haveFrameMs || options.haveCamera)) {
+        return Fail(error, "--replay takes the frames, their time steps and the camera from the path: "
+                           "not with --frames, --frame-ms or --camera");
+    }
+    if (options.relativeMouse && (capture || benchmark)) {
+        return Fail(error, "--relative-mouse is for the demo itself: not with --capture or --benchmark");
     }
     return true;
 }
@@ -166,6 +199,20 @@ const char* RunOptionsUsage() {
            "  --hide-fps            hide the frame-rate counter (as the Space key does)\n"
            "  --benchmark N         render N frames as fast as possible, print frame times and the\n"
            "                        per-pass times (with GL_ARB_timer_query), exit\n"
+           "  --json FILE           with --benchmark: also write every frame time, the percentiles,\n"
+           "                        the per-pass and rasteriser figures, the driver, the size and\n"
+           "                        the options to FILE as JSON (scripts/plot-benchmark.sh draws it)\n"
+           "  --capture-every K DIR with a capture: also write every K-th frame as DIR/frame-NNNNNN.png\n"
+           "  --from-shot SHOT.png  with --capture: render the frame of an F12 shot or a capture again\n"
+           "                        from its text chunks (same driver: same pixels)\n"
+           "  --record FILE         while the demo runs: write each frame's time step, the movement\n"
+           "                        keys held and the mouse-look motion to FILE (a text path)\n"
+           "  --replay FILE         play a recorded path back and exit at its end; with --capture\n"
+           "                        (or --capture-every) on its time steps, with --benchmark N over\n"
+           "                        its first N frames (compare drivers: --benchmark 3600 --replay\n"
+           "                        docs/tour.path)\n"
+           "  --relative-mouse      mouse look by relative motion, not by warping the pointer back\n"
+           "                        (chosen by itself where the pointer cannot be warped)\n"
            "  --help                this text\n"
            "\n"
            "Captures and benchmarks render into a picture of their own, so the same options give the\n"
@@ -173,7 +220,8 @@ const char* RunOptionsUsage() {
            "\n"
            "Keys: arrows move, Shift/Control down/up, Enter resets the camera, Space the frame-rate\n"
            "counter, D the render-texture previews, T the per-pass times (with GL_ARB_timer_query),\n"
-           "Alt+Enter full screen or window, Esc quits.\n"
+           "F12 a screenshot waterroom-DATE-TIME.png in the working directory, Alt+Enter full screen\n"
+           "or window, Esc quits.\n"
            "The water needs GL_ATI_fragment_shader or GL_ARB_fragment_program (the same picture);\n"
            "MESA_EXTENSION_OVERRIDE=-GL_ATI_fragment_shader tries the second on Mesa.\n";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct RunOptions {
     // --capture OUT.png: render `frames` frames on a simulated clock advancing `frameMs` per
@@ -22,6 +23,26 @@ struct RunOptions {
     int width = 1024;
     int height = 768;
     bool help = false;  // --help
+    // --capture-every K DIR: with a capture, also write every K-th frame as
+    // DIR/frame-NNNNNN.png (numbered from 1).
+    int captureEvery = 0;
+    std::string captureDir;
+    // --from-shot FILE: with --capture, render the frame a shot or a capture describes again.
+    std::string fromShotPath;
+    // --record FILE: write the live demo's time steps and camera input, frame by frame.
+    std::string recordPath;
+    // --replay FILE: play a recorded path back (alone, with a capture or with a benchmark).
+    std::string replayPath;
+    // --json FILE: with --benchmark, the report as JSON.
+    std::string jsonPath;
+    // --relative-mouse: mouse look by relative motion instead of warping the pointer back to the
+    // centre (where warping fails this is chosen by itself).
+    bool relativeMouse = false;
+    // The command line after the program's name, as given.
+    std::vector<std::string> arguments;
+
+    // A capture mode: --capture or --capture-every.
+    bool Captures() const { return !capturePath.empty() || captureEvery > 0; }
 };
 
 // Fills `options` from the command line (argv[0] is the program). False for an unknown option,

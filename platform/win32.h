@@ -121,6 +121,10 @@ constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+// Mouse motion in relative mouse mode (see SetRelativeMouseMode): this layer's own form of the
+// message, with wParam 0 and the motion in pixels as signed words in lParam (x low, y high),
+// read with GET_X_LPARAM and GET_Y_LPARAM.
+constexpr UINT WM_INPUT = 0x00FF;
 
 // Key messages: lParam carries the repeat count in bits 0-15; its high word holds the flags.
 constexpr UINT KF_ALTDOWN = 0x2000;  // Alt was held (context code)
@@ -139,6 +143,7 @@ constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_F4 = 0x73;
+constexpr UINT VK_F12 = 0x7B;
 
 // Mouse-message flags.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -192,8 +197,13 @@ inline LPARAM MAKELPARAM(WORD low, WORD high) {
 // Display counter: FALSE decrements, TRUE increments; the cursor shows while it is >= 0.
 // Returns the new count.
 int ShowCursor(BOOL show);
-// Moves the cursor to a point in screen coordinates.
+// Moves the cursor to a point in screen coordinates. FALSE where the pointer cannot be warped
+// (SDL on Wayland, for example).
 BOOL SetCursorPos(int x, int y);
+// Relative mouse mode on or off: while on, the pointer is hidden and held in the window, and
+// mouse motion arrives as WM_INPUT messages with the distance moved instead of WM_MOUSEMOVE.
+// For mouse look where the pointer cannot be warped back to a centre.
+BOOL SetRelativeMouseMode(BOOL enable);
 
 // --- Display modes ------------------------------------------------------------------------
 // Mode `modeNum` (0, 1, ...) of the primary display, or ENUM_CURRENT_SETTINGS; FALSE past the last.

@@ -8,7 +8,7 @@
 #include "gl/renderer.h"
 
 void CMainFrame::DrawPassTimes() {
-    const std::string text = PassTimesText(m_passTimers.LastSecond());
+    const std::string text = m_passTimesText.empty() ? PassTimesText(m_passTimers.LastSecond()) : m_passTimesText;
     glColor3f(1, 1, 1);
     m_renderer->texture[0] = m_fontTexture;
     m_renderer->SetBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev libsquish-dev libfreetype-dev fonts-dejavu-core"
 DISPLAY_PACKAGES="xvfb x11-utils xdotool"
-TEST_PACKAGES="googletest libgtest-dev openbox x11-xserver-utils imagemagick libstb-dev libgif-dev"
+TEST_PACKAGES="googletest libgtest-dev openbox x11-xserver-utils imagemagick libstb-dev libgif-dev jq gnuplot-nox"
 BENCH_PACKAGES="libbenchmark-dev libsquish-dev libnoise-dev libopencv-imgproc-dev libstb-dev libgif-dev"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 

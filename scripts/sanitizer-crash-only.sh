@@ -2,7 +2,8 @@
 # sanitizer-crash-only.sh BUILD_DIR: exit 0 when every test of the last ctest run that failed
 # passed all its own checks and failed only because LeakSanitizer's tracer crashed at exit
 # ("LeakSanitizer has encountered a fatal error", seen rarely under load while the GL driver's
-# threads end), so that a second run of those tests alone can decide. A leak report, a failed
+# threads end), so that a second run of those tests alone can decide; for a display test, when
+# the program run it stopped at ended so. A leak report, a failed
 # check or any other failure gives exit 1.
 set -uo pipefail
 temp="$1/Testing/Temporary"
@@ -23,6 +24,10 @@ BEGIN {
     next
 }
 inside && /^\[  PASSED  \]/ { passed[name] = 1 }
+# A display test stops at the first program run that fails and shows its stderr: when that
+# begins with the tracer crash, the program ran soundly up to its exit.
+inside && prev == "--- program stderr:" && /^Tracer caught signal/ { passed[name] = 1 }
+{ prev = $0 }
 inside && /LeakSanitizer has encountered a fatal error/ { tracer[name] = 1 }
 inside && /LeakSanitizer: detected memory leaks|\[  FAILED  \]|ERROR: AddressSanitizer|runtime error:/ {
     leak[name] = 1

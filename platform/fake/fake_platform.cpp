@@ -56,6 +56,8 @@ struct State {
     std::vector<MessageBoxShown> messageBoxes;
     int cursorCount = 0;
     int swaps = 0;
+    bool warpFails = false;
+    bool relativeMouse = false;
 
     std::vector<DEVMODE> modes;
     LONG changeResult = DISP_CHANGE_SUCCESSFUL;
@@ -241,6 +243,8 @@ const NamedProc kWGLProcs[] = {
 void Reset() { S() = State{}; }
 
 void SetDisplayModes(const std::vector<DEVMODE>& modes) { S().modes = modes; }
+void SetCursorWarpFails(bool fails) { S().warpFails = fails; }
+bool RelativeMouseMode() { return S().relativeMouse; }
 
 DEVMODE Mode(DWORD width, DWORD height, DWORD bits, DWORD refresh) {
     DEVMODE mode{};
@@ -341,7 +345,14 @@ int ShowCursor(BOOL show) {
 
 BOOL SetCursorPos(int x, int y) {
     Log("SetCursorPos", x, y);
+    if (S().warpFails) return FALSE;
     S().cursorPositions.push_back(POINT{x, y});
+    return TRUE;
+}
+
+BOOL SetRelativeMouseMode(BOOL enable) {
+    Log("SetRelativeMouseMode", enable);
+    S().relativeMouse = enable != FALSE;
     return TRUE;
 }
 

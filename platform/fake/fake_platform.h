@@ -42,6 +42,8 @@ void Reset();
 // Modes EnumDisplaySettings returns, in order.
 void SetDisplayModes(const std::vector<DEVMODE>& modes);
 DEVMODE Mode(DWORD width, DWORD height, DWORD bits, DWORD refresh);
+// SetCursorPos fails (and moves nothing), as where the pointer cannot be warped.
+void SetCursorWarpFails(bool fails);
 // What ChangeDisplaySettings with a mode returns (DISP_CHANGE_SUCCESSFUL by default).
 void SetChangeDisplayResult(LONG result);
 
@@ -82,6 +84,7 @@ void SetTimeStamp(std::uint64_t value, std::uint64_t stepPerRead = 0);
 const std::vector<Call>& Calls();
 int CountCalls(const char* name);
 int ShowCursorCount();                             // the display counter now
+bool RelativeMouseMode();                          // as SetRelativeMouseMode set it last
 const std::vector<POINT>& CursorPositions();       // SetCursorPos, in order
 const std::vector<RECT>& WindowMoves();            // MoveWindow, as rectangles
 const std::vector<DisplayChange>& DisplayChanges();  // ChangeDisplaySettings, in order

@@ -81,6 +81,12 @@ bool TranslateEvent(const SDL_Event& event, HWND window, MSG* message) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: translated = TranslateKey(event.key, &out); break;
     case SDL_MOUSEMOTION:
+        if (SDL_GetRelativeMouseMode()) {  // the distance moved, not a position
+            out.message = WM_INPUT;
+            out.lParam = PointParam(event.motion.xrel, event.motion.yrel);
+            translated = true;
+            break;
+        }
         out.message = WM_MOUSEMOVE;
         out.wParam = (event.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0;
         out.lParam = PointParam(event.motion.x, event.motion.y);

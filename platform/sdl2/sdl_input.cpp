@@ -130,3 +130,8 @@ BOOL SetCursorPos(int x, int y) {
     if (!sdl2::StartVideo()) return FALSE;
     return SDL_WarpMouseGlobal(x, y) == 0 ? TRUE : FALSE;
 }
+
+BOOL SetRelativeMouseMode(BOOL enable) {
+    if (!sdl2::StartVideo()) return FALSE;
+    return SDL_SetRelativeMouseMode(enable ? SDL_TRUE : SDL_FALSE) == 0 ? TRUE : FALSE;
+}

@@ -53,7 +53,7 @@ TEST(RasteriserTime, SampleReadsEveryRasteriserThreadOfATaskFolder) {
     write("12", "schedstat", "999 0 1\n");
     write("13", "comm", "llvmpipe-2\n");  // neither file: left out
 
-    RasteriserSample sample = SampleRasteriserThreads(root.string());
+    RasteriserThreadTimes sample = SampleRasteriserThreadTimes(root.string());
     fs::remove_all(root);
     ASSERT_EQ(sample.size(), 2u);
     if (sample[0].tid != 10) std::swap(sample[0], sample[1]);
@@ -61,13 +61,13 @@ TEST(RasteriserTime, SampleReadsEveryRasteriserThreadOfATaskFolder) {
     EXPECT_EQ(sample[0].cpuNs, 5000000);
     EXPECT_EQ(sample[1].tid, 11);
     EXPECT_EQ(sample[1].cpuNs, 7 * (1000000000 / sysconf(_SC_CLK_TCK)));
-    EXPECT_TRUE(SampleRasteriserThreads((root / "gone").string()).empty());
+    EXPECT_TRUE(SampleRasteriserThreadTimes((root / "gone").string()).empty());
 }
 
 TEST(RasteriserTime, ReportGivesBusyTimePerFrameAndThreadAndTheEfficiency) {
-    const RasteriserSample first = {{1, 1000000}, {2, 0}};
+    const RasteriserThreadTimes first = {{1, 1000000}, {2, 0}};
     // Thread 3 started between the samples: its time is not the benchmark's.
-    const RasteriserSample last = {{1, 31000000}, {2, 30000000}, {3, 99000000}};
+    const RasteriserThreadTimes last = {{1, 31000000}, {2, 30000000}, {3, 99000000}};
     EXPECT_EQ(RasteriserReport(first, last, 10, 0.1),
               "rasteriser: 2 threads, each busy 3.00 ms per frame of 10.00 ms on average: "
               "efficiency 30 %");

@@ -83,11 +83,58 @@ TEST(RunOptions, SizeCameraAndCountsWhereTheyApply) {
     EXPECT_EQ(plain.height, 768);
 }
 
+TEST(RunOptions, ShotsPathsReportsAndRelativeMouseWhereTheyApply) {
+    const std::vector<std::vector<std::string>> good = {
+        {"--from-shot", "s.png", "--capture", "o.png"},
+        {"--record", "f.path"}, {"--record=f.path", "--relative-mouse"}, {"--relative-mouse"},
+        {"--replay", "f.path"}, {"--replay", "f.path", "--capture", "o.png", "--size", "320x240"},
+        {"--replay", "f.path", "--capture-every", "5", "dir"}, {"--capture-every=2", "dir", "--frames", "10"},
+        {"--replay", "f.path", "--benchmark", "100", "--json", "r.json"}, {"--benchmark", "5", "--json=r.json"},
+    };
+    for (const auto& args : good) {
+        RunOptions options;
+        std::string error;
+        EXPECT_TRUE(Parse(args, options, error)) << args[0] << ": " << error;
+        EXPECT_EQ(options.arguments, args);
+    }
+    const std::vector<std::vector<std::string>> bad = {
+        {"--from-shot", "s.png"}, {"--from-shot", "s.png", "--benchmark", "5"},
+        {"--from-shot", "s.png", "--capture", "o.png", "--camera", "1,2,3,4,5"},
+        {"--from-shot", "s.png", "--capture", "o.png", "--size", "64x48"},
+        {"--from-shot", "s.png", "--capture", "o.png", "--frames", "3"},
+        {"--from-shot", "s.png", "--capture", "o.png", "--show-textures"},
+        {"--from-shot", "s.png", "--capture", "o.png", "--replay", "f.path"}, {"--from-shot"},
+        {"--record", "f.path", "--capture", "o.png"}, {"--record", "f.path", "--benchmark", "5"},
+        {"--record", "f.path", "--replay", "g.path"}, {"--record"},
+        {"--replay", "f.path", "--frames", "5", "--capture", "o.png"}, {"--replay", "f.path", "--camera", "1,2,3,4,5"},
+        {"--replay", "f.path", "--size", "64x48"},
+        {"--capture-every", "0", "dir"}, {"--capture-every", "3"}, {"--capture-every", "3", "dir", "--benchmark", "5"},
+        {"--json", "r.json"}, {"--json", "r.json", "--capture", "o.png"},
+        {"--relative-mouse", "--capture", "o.png"}, {"--relative-mouse", "--benchmark", "3"},
+    };
+    for (const auto& args : bad) {
+        RunOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(args, options, error)) << args[0] << " " << (args.size() > 2 ? args[2] : "");
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--capture-every", "4", "out/seq"}, options, error)) << error;
+    EXPECT_TRUE(options.Captures());
+    EXPECT_EQ(options.captureEvery, 4);
+    EXPECT_EQ(options.captureDir, "out/seq");
+}
+
 TEST(RunOptions, HelpNamesTheStartViewAndThePreviewRule) {
     const std::string usage = RunOptionsUsage();
     EXPECT_NE(usage.find("384,257,-383,30,-48"), std::string::npos);
     EXPECT_NE(usage.find("only with the frame-rate counter"), std::string::npos);
     EXPECT_NE(usage.find("--size WxH"), std::string::npos);
+    for (const char* option : {"--from-shot", "--record", "--replay", "--capture-every", "--json", "--relative-mouse", "F12",
+                               "docs/tour.path"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
 }
 
 // The capture mode on the fake platform: N frames on a simulated 1 GHz clock, the last one

@@ -14,7 +14,7 @@ for view in "${VIEWS[@]}"; do
     name="${view%%|*}"
     options="${view#*|}"
     # shellcheck disable=SC2086
-    (cd "$WORK" && "$PROGRAM" --capture "$WORK/$name.png" $options 2>"$WORK/stderr") || fail "capture of $name failed"
+    run_in_work --capture "$WORK/$name.png" $options || fail "capture of $name failed"
     identify -format '%w x %h' "$WORK/$name.png" | grep -qx '1024 x 768' || fail "$name is not 1024 x 768"
     convert "$WORK/$name.png" -resize "$REFERENCE_SCALE" "$WORK/$name-small.png"
     differing=$(compare -metric AE -fuzz 4% "$WORK/$name-small.png" "$references/$name.png" null: 2>&1 || true)
@@ -32,7 +32,7 @@ for view in "${VIEWS[@]}"; do
 done
 
 # The same options give the same picture.
-(cd "$WORK" && "$PROGRAM" --capture "$WORK/again.png" --frames 3 --show-textures 2>/dev/null) || fail "second capture failed"
+run_in_work --capture "$WORK/again.png" --frames 3 --show-textures || fail "second capture failed"
 [ "$(compare -metric AE "$WORK/again.png" "$WORK/previews.png" null: 2>&1 || true)" = "0" ] || fail "two captures differ"
 
 # The capture draws into a picture of its own: under a window manager on a 1280 x 1024 screen
@@ -40,15 +40,15 @@ done
 stop_x
 start_xvfb 1280x1024x24 || fail "no Xvfb at 1280 x 1024"
 start_openbox || fail "no window manager"
-(cd "$WORK" && "$PROGRAM" --capture "$WORK/desktop.png" --frames 3 --show-textures 2>"$WORK/stderr") || fail "capture under openbox failed"
+run_in_work --capture "$WORK/desktop.png" --frames 3 --show-textures || fail "capture under openbox failed"
 same=$(compare -metric AE "$WORK/desktop.png" "$WORK/previews.png" null: 2>&1 || true)
 [ "$same" = "0" ] || fail "the capture under openbox at 1280 x 1024 differs from the bare 1024 x 768 one in $same pixels"
-(cd "$WORK" && "$PROGRAM" --capture "$WORK/wide.png" --frames 2 --size 1600x900 2>"$WORK/stderr") || fail "capture with --size failed"
+run_in_work --capture "$WORK/wide.png" --frames 2 --size 1600x900 || fail "capture with --size failed"
 identify -format '%w x %h' "$WORK/wide.png" | grep -qx '1600 x 900' || fail "--size 1600x900 gave $(identify -format '%w x %h' "$WORK/wide.png")"
 
 # Edges: a failed write names the reason; options the mode would ignore are refused with the usage.
 status=0
-(cd "$WORK" && "$PROGRAM" --capture "$WORK/no/such/dir/x.png" --frames 1 2>"$WORK/stderr") || status=$?
+run_in_work --capture "$WORK/no/such/dir/x.png" --frames 1 || status=$?
 [ "$status" -eq 1 ] || fail "a capture that cannot be written exited with $status"
 grep -q 'cannot write the capture .*: No such file or directory' "$WORK/stderr" || fail "no reason for the failed write: $(tail -n 2 "$WORK/stderr")"
 for options in "--frames 3" "--camera 1,2,3,4,5" "--size 640x480" "--capture out.jpg"; do

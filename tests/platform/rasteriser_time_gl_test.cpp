@@ -24,7 +24,7 @@ std::int64_t ProcessCpuNs() {
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
-std::int64_t Total(const RasteriserSample& sample) {
+std::int64_t Total(const RasteriserThreadTimes& sample) {
     std::int64_t ns = 0;
     for (const RasteriserThread& t : sample) ns += t.cpuNs;
     return ns;
@@ -38,7 +38,7 @@ TEST(RasteriserTimeGL, TheDriversThreadsAreFoundAndTheirTimeGrowsWhileItDraws) {
     OffscreenGL gl(512, 512);
     ASSERT_TRUE(gl.Ok()) << gl.Error();
     glFinish();
-    const RasteriserSample first = SampleRasteriserThreads();
+    const RasteriserThreadTimes first = SampleRasteriserThreadTimes();
     ASSERT_FALSE(first.empty()) << "no llvmpipe-N threads in /proc/self/task";
     const std::int64_t processBefore = ProcessCpuNs();
     for (int i = 0; i < 200; ++i) {
@@ -53,7 +53,7 @@ TEST(RasteriserTimeGL, TheDriversThreadsAreFoundAndTheirTimeGrowsWhileItDraws) {
         glEnd();
         glFinish();
     }
-    const RasteriserSample last = SampleRasteriserThreads();
+    const RasteriserThreadTimes last = SampleRasteriserThreadTimes();
     const std::int64_t busy = Total(last) - Total(first);
     EXPECT_GT(busy, 0);
     EXPECT_LE(busy, ProcessCpuNs() - processBefore);
