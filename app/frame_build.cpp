@@ -1,6 +1,8 @@
 // BuildScene: run once at the end of window creation, with the Renderer made and the driver
 // checked. Records the water shader, registers the sixteen textures (handles 0 to 15 in this
 // order when every file loads), uploads them, and builds the 25 quads of the room and the pool.
+#include <GL/gl.h>
+
 #include "app/main_frame.h"
 #include "app/texture_files.h"
 #include "gl/renderer.h"
@@ -26,6 +28,9 @@ void CMainFrame::BuildScene() {
     m_pictureTexture = AddTextureFile(renderer, "..\\Textures\\picture3.dds");
     m_pictureNormalMap = AddNormalMapFile(renderer, "..\\Textures\\picture3Bump.png");
     m_waveTexture = scene::AddWaveTexture(renderer);
+    static const unsigned char kWhite[4] = {255, 255, 255, 255};
+    m_whiteTexture = renderer.AddTexture2DFromMemory(kWhite, 1, 1, 4);
+    renderer.SetTextureFilter(m_whiteTexture, GL_NEAREST);
 
     renderer.CreateAllTextures();
 

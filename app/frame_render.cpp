@@ -1,6 +1,6 @@
 // RenderFrame: one frame, run whenever the message queue is idle. Steps the clock, moves the
-// lights and the camera, draws the room, refreshes one of the water's two render textures
-// (both on the first frame), draws the water, the light sprites and the overlay, and swaps.
+// lights and the camera, refreshes one of the water's two render textures (both on the first
+// frame), draws the room, the water, the light sprites and the overlay, and swaps.
 // The drawing itself is the scene's (scene/); this file hands it the frame's fields.
 #include <GL/gl.h>
 
@@ -29,12 +29,12 @@ void CMainFrame::MoveCamera(float step, const scene::CameraBasis& basis) {
 }
 
 void CMainFrame::DrawSurfaces(bool underwater, bool upperGroup) {
-    scene::DrawSurfaces(*m_renderer, m_quads, m_lights, m_lightVolume, underwater, upperGroup);
+    scene::DrawSurfaces(*m_renderer, m_quads, m_lights, m_lightVolume, m_whiteTexture, underwater, upperGroup);
 }
 
 void CMainFrame::DrawWater() {
     scene::DrawWater(*m_renderer, {m_waterShader, m_refractionTexture, m_reflectionTexture, m_waveTexture},
-                     m_cameraPos);
+                     m_waterGrid, m_cameraPos);
 }
 
 void CMainFrame::DrawCoronas(const Vector3& right, const Vector3& up) {
@@ -96,17 +96,9 @@ BOOL CMainFrame::RenderFrame() {
     MoveCamera(step.cameraStep, basis);
     const bool cameraBelow = m_cameraPos.y < 0.0f;
 
-    // Main pass: the camera's side of the water.
-    m_passTimers.Begin(kSlotMain);
-    scene::SetWindowGroup(window, m_cameraPos.y);
-    scene::CullView(window);
-    scene::ClearView(window);
-    DrawSurfaces(window.underwater, window.upperGroup);
-    scene::EndView();
-    m_passTimers.End(kSlotMain);
-    CheckGLErrors("main");
-
-    // The two render textures take turns; the first frame makes both.
+    // The two render textures take turns; the first frame makes both. They are drawn first (in
+    // their own contexts, from the moved camera), so that the rasteriser works on them while the
+    // main pass is prepared.
     ++s_frameCount;
     const scene::CameraPose moved = CurrentPose();
     if (s_frameCount == 1 || s_frameCount % 2 == 1) {
@@ -115,6 +107,17 @@ BOOL CMainFrame::RenderFrame() {
     if (s_frameCount == 1 || s_frameCount % 2 == 0) {
         RenderToTexture(m_reflectionTexture, kSlotReflection, scene::ReflectionView(projection, moved), basis);
     }
+
+    // Main pass: the camera's side of the water, with the view set above.
+    m_passTimers.Begin(kSlotMain);
+    scene::SetWindowGroup(window, m_cameraPos.y);
+    scene::CullView(window);
+    scene::ClearView(window);
+    DrawSurfaces(window.underwater, window.upperGroup);
+    scene::EndView();
+    m_passTimers.End(kSlotMain);
+    CheckGLErrors("main");
+    glFlush();  // the rasteriser starts on it while the water's textures are made ready
 
     m_passTimers.Begin(kSlotWater);
     RenderWaterPass(projection);

@@ -22,6 +22,7 @@
 #include "scene/quad.h"
 #include "scene/scene.h"
 #include "scene/view.h"
+#include "scene/water_grid.h"
 
 class Renderer;
 
@@ -101,8 +102,10 @@ public:
     int m_coronaTexture = -1;
     scene::Lights m_lights = {};
     GrowArray<Quad> m_quads;
+    WaterGrid m_waterGrid;  // the water's vertex arrays
     Renderer* m_renderer = nullptr;
     int m_lightVolume = -1;
+    int m_whiteTexture = -1;  // 1 x 1, opaque white: unit 1 of the colour pass
     int m_refractionTexture = -1;
     int m_reflectionTexture = -1;
     int m_waveTexture = -1;

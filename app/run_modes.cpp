@@ -252,6 +252,7 @@ void FrameDriver::StepBenchmark(CMainFrame& frame) {
     if (m_frame > frames) return;
     if (m_starts.empty()) m_rasteriserAtStart = SampleRasteriserThreads();
     m_starts.push_back(PerformanceCounter());
+    if (m_frame == 0) m_threadTimesAtStart = SampleRasteriserThreadTimes();
     if (m_frame == frames) {  // the stamp that ends the last frame
         const bool reported = ReportBenchmark(frame);
         if (m_replay) ReportReplay(frame);
@@ -287,6 +288,7 @@ bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
                 "%.1f frames per second; start-up to the first frame %.0f ms\n",
                 ms.size(), frame.CurrentView().width, frame.CurrentView().height, Percentile(ms, 0.5), Percentile(ms, 0.95),
                 Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
+    std::printf("%s\n", RasteriserReport(m_threadTimesAtStart, SampleRasteriserThreadTimes(), ms.size(), total).c_str());
     if (m_replay && m_options.benchmarkFrames > static_cast<int>(m_path.frames.size())) {
         std::printf("benchmark: the path %s ends after %zu frames\n", m_options.replayPath.c_str(), m_path.frames.size());
     }

@@ -34,6 +34,7 @@
 
 #define EXT_PROCS_GL_ARB_multitexture(X)                   \
     X(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)       \
+    X(PFNGLCLIENTACTIVETEXTUREARBPROC, glClientActiveTextureARB) \
     X(PFNGLMULTITEXCOORD2FARBPROC, glMultiTexCoord2fARB)   \
     X(PFNGLMULTITEXCOORD2FVARBPROC, glMultiTexCoord2fvARB) \
     X(PFNGLMULTITEXCOORD3FARBPROC, glMultiTexCoord3fARB)   \

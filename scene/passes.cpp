@@ -7,6 +7,7 @@
 #include "gl/renderer.h"
 #include "scene/room.h"
 #include "scene/scene.h"
+#include "scene/water_grid.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ float FresnelWeight(const Vector3& camera, float x, float z) {
 namespace scene {
 
 void DrawSurfaces(Renderer& renderer, const GrowArray<Quad>& quads, const Lights& lights, int lightVolume,
-                  bool underwater, bool upperGroup) {
+                  int whiteTexture, bool underwater, bool upperGroup) {
     const int first = GroupFirst(upperGroup);
     const int end = GroupEnd(quads, upperGroup);
     DrawLightingPasses(renderer, quads, first, end, lights, lightVolume);
-    DrawBasePass(renderer, quads, first, end, underwater);
+    DrawBasePass(renderer, quads, first, end, underwater, whiteTexture);
 }
 
 void DrawLightingPasses(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, const Lights& lights,
@@ -69,20 +70,24 @@ void DrawLightingPasses(Renderer& renderer, const GrowArray<Quad>& quads, int fi
     }
 }
 
-void DrawBasePass(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, bool underwater) {
-    // Unit 1 stays as the lighting passes had it (the quad's normal map, times the vertex colour,
-    // with its coordinates), although the colour does not need it. The GL_LEQUAL test only lets
-    // this pass through if it computes exactly the lighting passes' depth, and a driver may
-    // compute depth differently for a different set of enabled units (llvmpipe does, by up to
-    // three steps of 2^-24, and then rejects whole rows of pixels inside the triangles). On
-    // unit 1 it changes nothing: the colour is multiplied by the vertex colour (r, 1, 1), whose
-    // red is 0 only where the red is already 0, and the alpha by the normal map's, which is 1.
+void DrawBasePass(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, bool underwater,
+                  int whiteTexture) {
+    // Unit 1 stays enabled as in the lighting passes (a 2D texture times the vertex colour, with
+    // the normal map's coordinates), although the colour does not need it. The GL_LEQUAL test
+    // only lets this pass through if it computes exactly the lighting passes' depth, and a
+    // driver may compute depth differently for a different set of enabled units (llvmpipe does,
+    // by up to three steps of 2^-24, and then rejects whole rows of pixels inside the
+    // triangles). On unit 1 it changes nothing: the colour is multiplied by the vertex colour
+    // (r, 1, 1), whose red is 0 only where the red is already 0, and the alpha by the texture's,
+    // which is 1. The texture is a 1 x 1 white one sampled without filtering rather than the
+    // normal map (whose alpha is 1 as well), which is cheaper to read. A quad without a normal
+    // map had none on unit 1 in the lighting passes either, and keeps it so.
     const float red = underwater ? 0.0f : 1.0f;
     for (int q = first; q < end; ++q) {
         const Quad& quad = quads[q];
         renderer.texture[0] = quad.baseTexture;
         renderer.texEnv[0] = TexEnvModulate;
-        renderer.texture[1] = quad.normalMap;
+        renderer.texture[1] = quad.normalMap >= 0 ? whiteTexture : -1;
         renderer.texEnv[1] = TexEnvModulatePrimary;
         renderer.SetBlend(GL_SRC_ALPHA, GL_SRC_COLOR);
         renderer.Apply();
@@ -98,29 +103,15 @@ void DrawBasePass(Renderer& renderer, const GrowArray<Quad>& quads, int first, i
     }
 }
 
-void DrawWater(Renderer& renderer, const WaterTextures& water, const Vector3& camera) {
+void DrawWater(Renderer& renderer, const WaterTextures& water, WaterGrid& grid, const Vector3& camera) {
     renderer.shader = water.shader;
     renderer.texture[0] = water.refraction;
     renderer.texture[1] = water.reflection;
     renderer.texture[2] = water.wave;
     renderer.Apply();
 
-    constexpr int kCell = 32;
-    constexpr float kWaveScale = 0.0009765625f;  // 1/1024: the wave map once over the pool
-    for (int z = -512; z < 512; z += kCell) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int x = -512; x <= 512; x += kCell) {
-            for (int w : {z, z + kCell}) {
-                const float fx = static_cast<float>(x);
-                const float fw = static_cast<float>(w);
-                MultiTexCoord2f(GL_TEXTURE2_ARB, (fx + 512.0f) * kWaveScale, (fw + 512.0f) * kWaveScale);
-                const float c = FresnelWeight(camera, fx, fw);
-                glColor4f(c, c, c, c);
-                glVertex3f(fx, 0.0f, fw);
-            }
-        }
-        glEnd();
-    }
+    grid.SetCamera(camera);
+    grid.Draw();
 }
 
 void DrawCoronas(Renderer& renderer, const Lights& lights, int coronaTexture, const Vector3& right,

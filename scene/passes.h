@@ -9,6 +9,7 @@
 #include "scene/quad.h"
 
 class Renderer;
+class WaterGrid;
 
 namespace scene {
 
@@ -18,10 +19,12 @@ namespace scene {
 void DrawLightingPasses(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, const Lights& lights,
                         int lightVolume);
 // The colour maps over the light: colour x (0.2 x alpha + light); underwater without red.
-void DrawBasePass(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, bool underwater);
+// `whiteTexture` (1 x 1, opaque white) stands on unit 1 where the lighting passes had a normal map.
+void DrawBasePass(Renderer& renderer, const GrowArray<Quad>& quads, int first, int end, bool underwater,
+                  int whiteTexture);
 // One group of the room, both lights and then the colour.
 void DrawSurfaces(Renderer& renderer, const GrowArray<Quad>& quads, const Lights& lights, int lightVolume,
-                  bool underwater, bool upperGroup);
+                  int whiteTexture, bool underwater, bool upperGroup);
 
 // What the water is drawn with: the water shader and the three textures it reads.
 struct WaterTextures {
@@ -31,9 +34,9 @@ struct WaterTextures {
     int wave;        // unit 2
 };
 
-// The water grid with a per-vertex Fresnel weight seen from `camera`. Expects unit 0's
-// coordinate generation and texture matrix of BeginWaterProjection.
-void DrawWater(Renderer& renderer, const WaterTextures& water, const Vector3& camera);
+// The water grid (its vertex arrays) with a per-vertex Fresnel weight seen from `camera`.
+// Expects unit 0's coordinate generation and texture matrix of BeginWaterProjection.
+void DrawWater(Renderer& renderer, const WaterTextures& water, WaterGrid& grid, const Vector3& camera);
 
 // Unit 0's texture coordinate made the fragment's own screen position under `projection` (eye-
 // linear generation and a texture matrix), for the water shader's lookups; EndWaterProjection

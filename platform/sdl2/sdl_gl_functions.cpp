@@ -1,4 +1,4 @@
-// The GL >= 3.0 entry points the layer itself calls (framebuffer objects, mipmap generation),
+// The GL >= 3.0 entry points the layer itself calls (framebuffer objects, mipmap generation, fences),
 // loaded once through SDL_GL_GetProcAddress. The application's own extension pointers are
 // loaded elsewhere, by the extension layer through wglGetProcAddress.
 #include <cstring>
@@ -31,6 +31,12 @@ bool LoadAll(sdl2::FramebufferFunctions* f) {
     ok &= Load(&f->BindRenderbuffer, "glBindRenderbuffer");
     ok &= Load(&f->RenderbufferStorage, "glRenderbufferStorage");
     ok &= Load(&f->GenerateMipmap, "glGenerateMipmap");
+    // Fences are optional: without them the layer leaves mipmap levels to the driver.
+    if (SDL_GL_ExtensionSupported("GL_ARB_sync") &&
+        !(Load(&f->FenceSync, "glFenceSync") && Load(&f->ClientWaitSync, "glClientWaitSync") &&
+          Load(&f->DeleteSync, "glDeleteSync"))) {
+        f->FenceSync = nullptr;
+    }
     return ok;
 }
 

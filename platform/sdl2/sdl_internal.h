@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/wgl.h"
 
@@ -36,6 +37,7 @@ struct WindowHandle {
     // Followed through the X event stream (sdl_input.cpp): the X window, whether a window
     // manager has framed it, and its screen position as of the events being translated.
     unsigned long xwindow = 0;
+    void* xdisplay = nullptr;  // its X display (a Display*), under X11
     bool reparented = false;
     POINT serverOrigin{};
     bool serverOriginKnown = false;
@@ -52,6 +54,26 @@ struct PbufferHandle {
     DeviceContext dc;
     bool dcTaken = false;  // between wglGetPbufferDCARB and wglReleasePbufferDCARB
     RenderingContext* context = nullptr;  // the one context made on its DC
+
+    // Times its context was made current: anything drawn into it happens in between.
+    unsigned drawings = 0;
+    // A 2D pbuffer's context draws straight into the texture (of its share group) that the last
+    // copying bind filled, from its next make-current on: binding that texture again then
+    // needs no copy. 0: none.
+    GLuint directTexture = 0;
+    // The texture the last wglBindTexImageARB filled, so that binding it again before the
+    // pbuffer is drawn into again costs neither a copy nor a rebuild of its mipmap levels.
+    struct Copy {
+        int shareGroup = 0;  // 0: none yet
+        GLuint texture = 0;
+        unsigned drawings = 0;
+        bool mipmaps = false;  // its levels were built from that image
+    } lastCopy;
+    // Set as its context was last left when the next bind will build the mipmap levels of the
+    // texture it draws into on the CPU (sdl_mipmap_levels.cpp): signalled once that drawing is
+    // done. Null: none.
+    GLsync drawn = nullptr;
+    unsigned drawnDrawings = 0;  // the value of `drawings` when it was set
 };
 
 struct RenderingContext {
@@ -67,6 +89,9 @@ struct RenderingContext {
     GLuint colourTexture = 0;  // GL_TEXTURE_2D or GL_TEXTURE_CUBE_MAP, RGBA8
     GLuint depthRenderbuffer = 0;
     int attachedFace = 0;  // the cube face the framebuffer is attached to
+    // The texture holding the pbuffer's image: the one the framebuffer draws into (its own
+    // colourTexture, or the pbuffer's directTexture once attached).
+    GLuint imageTexture = 0;
 
     GLuint readFramebuffer = 0;  // this context's read framebuffer for wglBindTexImageARB
 
@@ -138,8 +163,29 @@ void ForgetWindowInPbuffers(WindowHandle* window);
 bool CreatePbufferSurface(RenderingContext* context);
 // With the context current: attach its framebuffer to the pbuffer's chosen cube face.
 void AttachPbufferFace(RenderingContext* context);
+// With a 2D pbuffer's context just made current: draw into the pbuffer's directTexture when it
+// has one. A direct texture deleted meanwhile gives its image back to the context's own
+// texture, which is drawn into again.
+void FollowDirectTexture(RenderingContext* context);
 // With the context current: delete the GL objects the layer made in it.
 void DeleteLayerObjects(RenderingContext* context);
+
+// --- sdl_mipmap_levels.cpp ------------------------------------------------------------------
+// True when each side of every mipmap level down to 1 x 1 is exactly half the one before (or 1).
+bool HalvesExactly(int width, int height);
+// The level after `image` (width x height, RGBA): each texel from its 2 x 2 block (a 2 x 1 or
+// 1 x 2 block where a side is 1), rounding up the average of each row's pair, then of the two.
+std::vector<GLubyte> NextMipmapLevel(const std::vector<GLubyte>& image, int width, int height);
+// With a pbuffer's context current, before it is left: sets the pbuffer's `drawn` fence when
+// the next bind will build mipmap levels from its image (its last bind did, into the texture
+// it draws into) and the driver is llvmpipe, else clears it.
+void MarkDrawingForMipmaps(RenderingContext* context);
+// In the window's context, with the texture the pbuffer draws into bound to GL_TEXTURE_2D:
+// once the pbuffer's drawing is done (its fence), reads level 0 and writes levels 1 and on (up
+// to GL_TEXTURE_MAX_LEVEL) from it. False, with nothing done, when there is no fence for the
+// latest drawing, the base level is not 0, a pixel buffer is bound, or a level is missing or
+// not as generation made it.
+bool UploadMipmapLevels(PbufferHandle* pbuffer);
 
 // --- sdl_offscreen_target.cpp ----------------------------------------------------------------
 // With the context current: delete its off-screen target and draw into the window again.
@@ -160,6 +206,10 @@ struct FramebufferFunctions {
     PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
     PFNGLGENERATEMIPMAPPROC GenerateMipmap;
+    // GL_ARB_sync; FenceSync is null without it.
+    PFNGLFENCESYNCPROC FenceSync;
+    PFNGLCLIENTWAITSYNCPROC ClientWaitSync;
+    PFNGLDELETESYNCPROC DeleteSync;
 };
 const FramebufferFunctions* Framebuffers();
 

@@ -4,16 +4,29 @@
 // bound for its whole life: an RGBA8 colour texture (a cube map for cube-map pbuffers, attached
 // at the face chosen with WGL_CUBE_MAP_FACE_ARB) and a 24-bit depth renderbuffer.
 //
-// wglBindTexImageARB, in a context sharing with the pbuffer's: copy the colour image into the
-// texture bound on the active unit through a read framebuffer of that context
-// (glCopyTexImage2D defines level 0 and fires GL_GENERATE_MIPMAP_SGIS when set), then build the
-// mipmap levels if the pbuffer was made with WGL_MIPMAP_TEXTURE_ARB, the texture's filter needs
-// them and nothing else makes them. glCopyImageSubData is avoided: it fails on mipmap-incomplete
-// textures and fires no automatic mipmap generation. The copy is affected by glPixelTransfer
-// scale and bias, which callers leave at their defaults.
+// wglBindTexImageARB, in a context sharing with the pbuffer's, for the texture bound on the
+// active unit:
+// - nothing, when that texture already holds the image: the last bind filled it and the
+//   pbuffer's context has not been current since;
+// - only its mipmap levels rebuilt, when a 2D pbuffer drew straight into it: after the first
+//   copy into a texture, the pbuffer's context attaches that texture to its framebuffer at its
+//   next make-current (the share group makes it the same object), so binds cost no copy; the
+//   levels are filtered on the CPU from that image once the drawing's fence is signalled
+//   (sdl_mipmap_levels.cpp), else made by glGenerateMipmap;
+// - otherwise a copy of the image through a read framebuffer of that context
+//   (glCopyTexImage2D defines level 0 and fires GL_GENERATE_MIPMAP_SGIS when set), then the
+//   mipmap levels if the pbuffer was made with WGL_MIPMAP_TEXTURE_ARB, the texture's filter
+//   needs them and nothing else makes them. glCopyImageSubData is avoided: it fails on
+//   mipmap-incomplete textures and fires no automatic mipmap generation. The copy is affected
+//   by glPixelTransfer scale and bias, which callers leave at their defaults.
+// A texture drawn into that is deleted gives its image back to the context's own texture at the
+// next make-current; one given a new level 0 of another size takes the image with it (the next
+// bind into it fails).
 //
 // Limits: one context per pbuffer; mipmap level 0 only is rendered; the contents are never
-// lost (WGL_PBUFFER_LOST_ARB stays 0).
+// lost (WGL_PBUFFER_LOST_ARB stays 0). A texture changed through GL between two binds of a
+// pbuffer not drawn into in between keeps that change (WGL leaves a released texture's contents
+// undefined; the renderer never writes to it).
 #include <memory>
 #include <vector>
 
@@ -102,6 +115,7 @@ void AttachColour(const sdl2::FramebufferFunctions& fb, RenderingContext* c) {
     const GLenum target = IsCubeMap(pb) ? FaceTarget(pb->face) : GL_TEXTURE_2D;
     fb.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, c->colourTexture, 0);
     c->attachedFace = pb->face;
+    c->imageTexture = c->colourTexture;
 }
 
 // Copies the pbuffer's image into the texture bound to `target` on the active unit.
@@ -115,13 +129,51 @@ bool CopyImage(const sdl2::FramebufferFunctions& fb, const PbufferHandle* pb,
             target == GL_TEXTURE_CUBE_MAP ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i)
                                           : GL_TEXTURE_2D;
         fb.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, image,
-                                owner->colourTexture, 0);
+                                owner->imageTexture, 0);
         ok = fb.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (ok) glCopyTexImage2D(image, 0, internalFormat, 0, 0, pb->width, pb->height, 0);
     }
     // Detach, so that the read framebuffer holds no reference to the pbuffer's image.
     fb.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     return ok;
+}
+
+GLuint BoundTexture(GLenum target) {
+    GLint name = 0;
+    glGetIntegerv(target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D,
+                  &name);
+    return static_cast<GLuint>(name);
+}
+
+// True when `texture` got the pbuffer's image at the last bind, in the same share group, the
+// pbuffer has not been drawn into since, and the texture still has a level 0 of the pbuffer's
+// size (a texture deleted and made anew under the same name has none) and the levels now
+// wanted. Then the texture already shows the pbuffer and the bind has nothing to do.
+// True when the texture bound to `target` has a level 0 of the pbuffer's size.
+bool HasLevelZeroOfSize(const PbufferHandle* pb, GLenum target) {
+    const GLenum image = target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : GL_TEXTURE_2D;
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_HEIGHT, &height);
+    return width == pb->width && height == pb->height;
+}
+
+bool HoldsLatestImage(const PbufferHandle* pb, int shareGroup, GLuint texture, GLenum target,
+                      bool wantMipmaps) {
+    const PbufferHandle::Copy& last = pb->lastCopy;
+    if (last.shareGroup != shareGroup || last.texture != texture || last.drawings != pb->drawings ||
+        (wantMipmaps && !last.mipmaps)) {
+        return false;
+    }
+    return HasLevelZeroOfSize(pb, target);
+}
+
+// True when `texture`, the one bound, is where the pbuffer's context draws (or last drew).
+bool HoldsImageItself(const PbufferHandle* pb, const RenderingContext* owner, GLuint texture,
+                      GLenum target) {
+    return target == GL_TEXTURE_2D && texture != 0 && owner->imageTexture == texture &&
+           HasLevelZeroOfSize(pb, target);
 }
 
 }  // namespace
@@ -185,6 +237,32 @@ void AttachPbufferFace(RenderingContext* c) {
     AttachColour(*fb, c);
 }
 
+void FollowDirectTexture(RenderingContext* c) {
+    const FramebufferFunctions* fb = Framebuffers();
+    PbufferHandle* pb = c->pbuffer;
+    if (!fb || !c->surfaceReady || !pb || IsCubeMap(pb)) return;
+    if (pb->directTexture != 0 && !glIsTexture(pb->directTexture)) pb->directTexture = 0;
+    if (c->imageTexture != c->colourTexture && !glIsTexture(c->imageTexture)) {
+        // The texture drawn into was deleted, but the framebuffer still holds its image: keep
+        // that in the context's own texture (the context's binding is left as it was).
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, c->colourTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pb->width, pb->height);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        AttachColour(*fb, c);
+    }
+    if (pb->directTexture == 0 || pb->directTexture == c->imageTexture) return;
+    fb->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pb->directTexture, 0);
+    if (fb->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        c->imageTexture = pb->directTexture;
+        return;
+    }
+    // Not drawable (its level 0 was changed meanwhile): go on drawing where the image is.
+    pb->directTexture = 0;
+    fb->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c->imageTexture, 0);
+}
+
 void DeleteLayerObjects(RenderingContext* c) {
     const FramebufferFunctions* fb = Framebuffers();
     if (fb) {
@@ -201,6 +279,7 @@ void DeleteLayerObjects(RenderingContext* c) {
     c->readFramebuffer = 0;
     c->depthRenderbuffer = 0;
     c->colourTexture = 0;
+    c->imageTexture = 0;
     c->surfaceReady = false;
 }
 
@@ -301,6 +380,24 @@ BOOL WglBindTexImage(HPBUFFERARB pbuffer, int buffer) {
     glGetTexParameteriv(target, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(target, GL_GENERATE_MIPMAP_SGIS, &autoMipmap);
     const bool wantMipmaps = pb->mipmap && NeedsMipmaps(minFilter);
+    const GLuint texture = BoundTexture(target);
+    if (HoldsLatestImage(pb, current->shareGroup, texture, target, wantMipmaps)) return TRUE;
+    pb->lastCopy = PbufferHandle::Copy{};
+    const auto remember = [&] {
+        pb->lastCopy.shareGroup = current->shareGroup;
+        pb->lastCopy.texture = texture;
+        pb->lastCopy.drawings = pb->drawings;
+        pb->lastCopy.mipmaps = wantMipmaps;
+    };
+    if (HoldsImageItself(pb, owner, texture, target)) {
+        // The image is already there: only the levels it was drawn over are left to build.
+        if (wantMipmaps && !UploadMipmapLevels(pb)) fb->GenerateMipmap(target);
+        pb->directTexture = texture;
+        remember();
+        return TRUE;
+    }
+    // The image's own texture, at another size now, cannot be copied into itself.
+    if (owner->imageTexture == texture) return FALSE;
     // Automatic generation would run once per face of a cube map: build the levels once after.
     const bool buildAfter = wantMipmaps && (!autoMipmap || target == GL_TEXTURE_CUBE_MAP);
     if (buildAfter && autoMipmap) glTexParameteri(target, GL_GENERATE_MIPMAP_SGIS, GL_FALSE);
@@ -314,11 +411,17 @@ BOOL WglBindTexImage(HPBUFFERARB pbuffer, int buffer) {
 
     if (buildAfter && autoMipmap) glTexParameteri(target, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
     if (copied && buildAfter) fb->GenerateMipmap(target);
+    if (copied) {
+        remember();
+        // From its next make-current on, the pbuffer draws straight into this texture. (A
+        // texture name 0 is each context's own default texture, never shared.)
+        if (target == GL_TEXTURE_2D && texture != 0) pb->directTexture = texture;
+    }
     return copied ? TRUE : FALSE;
 }
 
 BOOL WglReleaseTexImage(HPBUFFERARB pbuffer, int buffer) {
-    // The texture holds a copy: there is nothing to give back.
+    // The texture holds the image (a copy, or the pbuffer draws into it): nothing to give back.
     return FindPbuffer(pbuffer) && (buffer == WGL_FRONT_LEFT_ARB || buffer == WGL_BACK_LEFT_ARB)
                ? TRUE
                : FALSE;

@@ -262,6 +262,7 @@ HWND CreateNativeWindow(CWnd* owner, const CREATESTRUCT& cs) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(sdlWindow, &info) && info.subsystem == SDL_SYSWM_X11) {
         window->xwindow = info.info.x11.window;
+        window->xdisplay = info.info.x11.display;
     }
     WindowHandle* handle = window.get();
     s_windows.push_back(std::move(window));

@@ -5,8 +5,8 @@
 // - SDL_GL_CreateContext makes the new context current; WGL does not, so the previous one is
 //   made current again.
 // - A context made on a pbuffer's DC shares with the context current at that moment and is
-//   made current on the pbuffer's window; on its first make-current it gets its framebuffer
-//   object (sdl_pbuffer.cpp).
+//   made current on the pbuffer's window (under X11: on no drawable at all); on its first
+//   make-current it gets its framebuffer object (sdl_pbuffer.cpp).
 // - Deleting a context first deletes the GL objects the layer made in it, with it current.
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/sdl2/sdl_internal.h"
+
+#include <GL/glx.h>
 
 namespace {
 
@@ -40,10 +42,37 @@ WindowHandle* SurfaceWindow(const DeviceContext* dc) {
     return dc->pbuffer ? dc->pbuffer->window : dc->window;
 }
 
+// Under X11 a pbuffer's context is made current straight through GLX and without a drawable
+// (it draws only into its framebuffer object): SDL_GL_MakeCurrent first waits for the X server
+// (XSync), and with the window as drawable the driver asks the server for the window's size
+// again after every swap. SDL's own record of the current context is left as it was; while
+// such a context is current, `s_glxDisplay` is set, and going back to the context SDL
+// records is done through GLX too (SDL would take it for current already).
+Display* s_glxDisplay = nullptr;
+
+bool GlxMakeCurrent(Display* display, GLXDrawable drawable, RenderingContext* context) {
+    return glXMakeCurrent(display, drawable, static_cast<GLXContext>(context->gl)) == True;
+}
+
 // Makes `context` current on `window` for SDL only (null: none), leaving the layer's record.
 bool SdlMakeCurrent(WindowHandle* window, RenderingContext* context) {
-    if (!context) return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+    Display* const bypassed = s_glxDisplay;
+    if (!context) {
+        s_glxDisplay = nullptr;
+        if (bypassed) glXMakeCurrent(bypassed, None, nullptr);
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+    }
     if (!window) return false;
+    auto* display = static_cast<Display*>(window->xdisplay);
+    if (context->forPbuffer && display && GlxMakeCurrent(display, None, context)) {
+        s_glxDisplay = display;
+        return true;
+    }
+    s_glxDisplay = nullptr;
+    if (bypassed && SDL_GL_GetCurrentContext() == context->gl &&
+        SDL_GL_GetCurrentWindow() == window->sdl) {
+        return GlxMakeCurrent(bypassed, window->xwindow, context);
+    }
     return SDL_GL_MakeCurrent(window->sdl, context->gl) == 0;
 }
 
@@ -55,9 +84,12 @@ void RestoreCurrent() {
     }
 }
 
-// Work done in the pbuffer's context must be submitted before another context reads it.
+// Work done in the pbuffer's context must be submitted before another context reads it (the
+// flush also makes its fence, if any, visible there).
 void LeaveCurrent() {
-    if (s_current && s_current->forPbuffer) glFlush();
+    if (!s_current || !s_current->forPbuffer) return;
+    sdl2::MarkDrawingForMipmaps(s_current);
+    glFlush();
 }
 
 bool HasLayerObjects(const RenderingContext* c) {
@@ -67,8 +99,10 @@ bool HasLayerObjects(const RenderingContext* c) {
 // Prepares a pbuffer context that has just been made current.
 bool PreparePbufferContext(RenderingContext* c) {
     if (!c->pbuffer) return true;
+    ++c->pbuffer->drawings;
     if (!c->surfaceReady) return sdl2::CreatePbufferSurface(c);
     if (c->attachedFace != c->pbuffer->face) sdl2::AttachPbufferFace(c);
+    sdl2::FollowDirectTexture(c);
     return true;
 }
 

@@ -324,14 +324,14 @@ TEST_F(Extensions, InitHandsTheUploadItsCapabilities) {
 
 // --- The table as a whole --------------------------------------------------------------------
 
-TEST_F(Extensions, TableHas42Flags186PointersAnd187Names) {
+TEST_F(Extensions, TableHas42Flags187PointersAnd188Names) {
     EXPECT_EQ(kExtensionFlagCount, 42);
     EXPECT_EQ(ExtensionFlags().size(), 42u);
-    EXPECT_EQ(kExtensionPointerCount, 186);
-    EXPECT_EQ(ExtensionEntryPoints().size(), 186u);
+    EXPECT_EQ(kExtensionPointerCount, 187);
+    EXPECT_EQ(ExtensionEntryPoints().size(), 187u);
     const std::vector<const char*> names = ExtensionEntryPointNames();
-    EXPECT_EQ(names.size(), 187u);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 187u) << "a name twice";
+    EXPECT_EQ(names.size(), 188u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 188u) << "a name twice";
 }
 
 TEST_F(Extensions, NothingIsSetBeforeInitNorAfterReset) {
@@ -411,7 +411,7 @@ TEST_F(Extensions, MesaLlvmpipeHasWhatTheProgramNeeds) {
     EXPECT_TRUE(ext::has_GL_ARB_fragment_program);
     EXPECT_TRUE(ext::has_GL_ARB_timer_query);
     for (const char* name :
-         {"glActiveTextureARB", "glMultiTexCoord2fARB", "glMultiTexCoord3fARB", "glTexImage3DEXT",
+         {"glActiveTextureARB", "glClientActiveTextureARB", "glMultiTexCoord2fARB", "glMultiTexCoord3fARB", "glTexImage3DEXT",
           "glCompressedTexImage2DARB", "glBlendFuncSeparateEXT", "glBlendEquationEXT",
           "glGenFragmentShadersATI", "glSetFragmentShaderConstantATI", "wglChoosePixelFormatARB",
           "wglCreatePbufferARB", "wglBindTexImageARB", "wglSetPbufferAttribARB", "glProgramStringARB",

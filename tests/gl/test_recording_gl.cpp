@@ -23,6 +23,53 @@ protected:
     PFNGLACTIVETEXTUREARBPROC activeTexture = Proc<PFNGLACTIVETEXTUREARBPROC>("glActiveTextureARB");
 };
 
+// glDrawArrays is logged, then the vertices it reads as immediate-mode calls: per vertex the
+// coordinates of each unit whose array is on, the colour, the position; strides are honoured and
+// arrays switched off are not read.
+TEST_F(RecordingGL, DrawArraysLogsTheVerticesItReads) {
+    const auto clientActive = Proc<PFNGLCLIENTACTIVETEXTUREARBPROC>("glClientActiveTextureARB");
+    ASSERT_NE(clientActive, nullptr);
+    // Interleaved: x, y, z, then a spare float.
+    const GLfloat positions[] = {0, 0, 0, -1, 1, 2, 3, -1, 4, 5, 6, -1};
+    const GLfloat colours[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1, 1};
+    const GLfloat wave[] = {0, 0, 0.25f, 0.5f, 0.75f, 1};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 4 * sizeof(GLfloat), positions);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, colours);
+    clientActive(GL_TEXTURE2_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, wave);
+    clientActive(GL_TEXTURE0_ARB);
+
+    std::size_t mark = recgl::Mark();
+    glDrawArrays(GL_TRIANGLE_STRIP, 1, 2);
+    const std::vector<std::string> expected = {
+        "glDrawArrays", "glBegin", "glMultiTexCoord2fARB", "glColor4f", "glVertex3f",
+        "glMultiTexCoord2fARB", "glColor4f", "glVertex3f", "glEnd"};
+    EXPECT_EQ(recgl::NamesSince(mark), expected);
+    const auto calls = recgl::CallsSince(mark);
+    EXPECT_EQ(calls[1].args, (std::vector<double>{GL_TRIANGLE_STRIP}));
+    EXPECT_EQ(calls[2].args, (std::vector<double>{GL_TEXTURE2_ARB, 0.25, 0.5}));
+    EXPECT_EQ(calls[3].args, (std::vector<double>{0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(calls[4].args, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(calls[7].args, (std::vector<double>{4, 5, 6}));
+
+    // The coordinate array belongs to unit 2: switching it off there leaves colour and position.
+    clientActive(GL_TEXTURE2_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    mark = recgl::Mark();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 1);
+    EXPECT_EQ(recgl::NamesSince(mark),
+              (std::vector<std::string>{"glDrawArrays", "glBegin", "glColor4f", "glVertex3f", "glEnd"}));
+    // Without the vertex array nothing is drawn.
+    glDisableClientState(GL_VERTEX_ARRAY);
+    mark = recgl::Mark();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+    EXPECT_EQ(recgl::NamesSince(mark), (std::vector<std::string>{"glDrawArrays"}));
+    EXPECT_EQ(recgl::PendingError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(RecordingGL, TextureUnitsKeepTheirOwnState) {
     activeTexture(GL_TEXTURE1_ARB);
     glBindTexture(GL_TEXTURE_2D, 5);

@@ -3,6 +3,7 @@
 // exactly as the application's render textures use it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/platform/wgl_test_support.h"
@@ -154,6 +155,188 @@ INSTANTIATE_TEST_SUITE_P(AutoMipmap, SdlBindTexImageTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "SgisOn" : "SgisOff";
                          });
+
+// A bind does work only when the pbuffer was drawn into since the last one. The texture is
+// marked between binds: a copy or a redraw overwrites the mark, a bind with nothing to do
+// leaves it.
+TEST_F(SdlPbufferTest, BindingAgainDoesNothingUntilThePbufferIsDrawnInto) {
+    ASSERT_TRUE(rt.Create(wgl, 16, 16, false));
+    const GLubyte mark[4] = {1, 2, 3, 4};
+    // Level 0's first texel and the 1 x 1 level of rt.name, as RGBA.
+    const auto texels = [&] {
+        glBindTexture(GL_TEXTURE_2D, rt.name);
+        std::vector<GLubyte> both = TexelsOf(GL_TEXTURE_2D, 0);
+        both.resize(4);
+        const std::vector<GLubyte> smallest = TexelsOf(GL_TEXTURE_2D, 4);
+        both.insert(both.end(), smallest.begin(), smallest.end());
+        return both;
+    };
+    const auto draw = [&](const GLubyte colour[3]) {
+        ASSERT_TRUE(rt.MakeCurrent());
+        DrawSplit(colour, colour);
+        ASSERT_TRUE(rt.RestoreCurrent());
+    };
+    const auto bind = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+        ASSERT_TRUE(wgl.releaseTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    };
+    const std::vector<GLubyte> marked = {1, 2, 3, 4, 1, 2, 3, 4};
+    const std::vector<GLubyte> red = {255, 0, 0, 255, 255, 0, 0, 255};
+    const std::vector<GLubyte> green = {0, 255, 0, 255, 0, 255, 0, 255};
+    const struct {
+        const char* name;
+        std::function<void()> between;  // after the mark, before binding rt.name again
+        std::vector<GLubyte> expected;
+    } cases[] = {
+        {"nothing drawn since", [] {}, marked},
+        {"drawn again", [&] { draw(kGreen); }, green},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(kRed);
+        bind(rt.name);
+        ASSERT_EQ(texels(), red);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, mark);
+        glTexSubImage2D(GL_TEXTURE_2D, 4, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, mark);
+        ASSERT_EQ(texels(), marked);
+        c.between();
+        bind(rt.name);
+        EXPECT_EQ(texels(), c.expected);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// After its first bind a 2D pbuffer draws straight into the texture (the share group's same
+// object): what it draws is there before any bind, and a bind only rebuilds the mipmap levels.
+// Bound into another texture, it copies its image there and draws into that one from then on;
+// when the texture drawn into is deleted, the image stays the pbuffer's.
+TEST_F(SdlPbufferTest, APbufferDrawsStraightIntoTheTextureItWasBoundTo) {
+    ASSERT_TRUE(rt.Create(wgl, 16, 16, false));
+    const auto draw = [&](const GLubyte colour[3]) {
+        ASSERT_TRUE(rt.MakeCurrent());
+        DrawSplit(colour, colour);
+        ASSERT_TRUE(rt.RestoreCurrent());
+    };
+    const auto bind = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+        ASSERT_TRUE(wgl.releaseTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    };
+    // Level 0's first texel and the 1 x 1 level of `texture`, RGB.
+    const auto texels = [&](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        std::vector<GLubyte> both = TexelsOf(GL_TEXTURE_2D, 0);
+        both.resize(3);
+        const std::vector<GLubyte> smallest = TexelsOf(GL_TEXTURE_2D, 4);
+        both.insert(both.end(), smallest.begin(), smallest.begin() + 3);
+        return both;
+    };
+    const std::vector<GLubyte> red = {255, 0, 0, 255, 0, 0};
+    const std::vector<GLubyte> blue = {0, 0, 255, 0, 0, 255};
+    const std::vector<GLubyte> green = {0, 255, 0, 0, 255, 0};
+
+    draw(kRed);
+    bind(rt.name);
+    draw(kBlue);
+    EXPECT_EQ(texels(rt.name), (std::vector<GLubyte>{0, 0, 255, 255, 0, 0})) << "drawn, not bound";
+    bind(rt.name);
+    EXPECT_EQ(texels(rt.name), blue);
+
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, 1);
+    bind(other);
+    EXPECT_EQ(texels(other), blue);
+    draw(kGreen);
+    bind(other);
+    EXPECT_EQ(texels(other), green);
+    EXPECT_EQ(texels(rt.name), blue) << "the earlier texture was drawn into";
+
+    glDeleteTextures(1, &other);
+    ASSERT_TRUE(rt.MakeCurrent());
+    ASSERT_TRUE(rt.RestoreCurrent());
+    bind(rt.name);
+    EXPECT_EQ(texels(rt.name), green) << "the image went with the deleted texture";
+    draw(kRed);
+    EXPECT_EQ(texels(rt.name), (std::vector<GLubyte>{255, 0, 0, 0, 255, 0}));
+    bind(rt.name);
+    EXPECT_EQ(texels(rt.name), red);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// A texture filled without mipmaps (its filter needed none) gets them at a later bind that
+// needs them, although the pbuffer was not drawn into in between.
+TEST_F(SdlPbufferTest, BindBuildsMipmapsAFilterNowNeeds) {
+    ASSERT_TRUE(rt.Create(wgl, 16, 16, false, false));
+    ASSERT_TRUE(rt.MakeCurrent());
+    DrawSplit(kBlue, kBlue);
+    ASSERT_TRUE(rt.RestoreCurrent());
+    glBindTexture(GL_TEXTURE_2D, rt.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    EXPECT_TRUE(TexelsOf(GL_TEXTURE_2D, 4).empty()) << "levels made that nothing needed";
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+    const std::vector<GLubyte> smallest = TexelsOf(GL_TEXTURE_2D, 4);
+    ASSERT_EQ(smallest.size(), 4u);
+    ExpectNear(smallest.data(), 0, 0, 255, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// The levels of a texture the pbuffer draws into are byte for byte those the driver's own
+// glGenerateMipmap makes of the same image, whether the layer builds them (sides that halve
+// down to 1) or leaves them to the driver (12 x 12 reaches an odd side), and they follow each
+// new drawing. The images are noise, so that every rounding shows.
+TEST_F(SdlPbufferTest, MipmapLevelsEqualTheDriversOwnGeneration) {
+    const auto generateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(
+        wglGetProcAddress("glGenerateMipmap"));
+    ASSERT_NE(generateMipmap, nullptr);
+    const struct {
+        int width, height;
+    } sizes[] = {{64, 64}, {32, 8}, {4, 16}, {12, 12}};
+    unsigned seed = 12345;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        rt.Release(wgl);
+        ASSERT_TRUE(rt.Create(wgl, size.width, size.height, false));
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            std::vector<GLubyte> noise(static_cast<size_t>(size.width * size.height) * 4);
+            for (GLubyte& byte : noise) {
+                seed = seed * 1103515245u + 12345u;
+                byte = static_cast<GLubyte>(seed >> 16);
+            }
+            ASSERT_TRUE(rt.MakeCurrent());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glRasterPos2f(-1.0f, -1.0f);  // the context's matrices are the identity
+            glDrawPixels(size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+            ASSERT_TRUE(rt.RestoreCurrent());
+            glBindTexture(GL_TEXTURE_2D, rt.name);
+            ASSERT_TRUE(wgl.bindTexImage(rt.pbuffer, WGL_FRONT_LEFT_ARB));
+
+            glBindTexture(GL_TEXTURE_2D, reference);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, noise.data());
+            generateMipmap(GL_TEXTURE_2D);
+            for (int level = 0;; ++level) {
+                SCOPED_TRACE(testing::Message() << "drawing " << drawing << ", level " << level);
+                glBindTexture(GL_TEXTURE_2D, reference);
+                const std::vector<GLubyte> expected = TexelsOf(GL_TEXTURE_2D, level);
+                glBindTexture(GL_TEXTURE_2D, rt.name);
+                EXPECT_EQ(TexelsOf(GL_TEXTURE_2D, level), expected);
+                if (expected.size() <= 4) break;
+            }
+        }
+        glDeleteTextures(1, &reference);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
 
 TEST_F(SdlPbufferTest, CubeMapFacesGoWhereTheFaceAttributeSays) {
     ASSERT_TRUE(rt.Create(wgl, 16, 16, true));

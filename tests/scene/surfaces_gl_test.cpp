@@ -87,7 +87,7 @@ TEST_F(SurfacesGLTest, TheColourPassHasTheLightingPassesDepthEverywhere) {
                                   frame->m_lightVolume);
         const std::vector<GLuint> lighting = ReadDepth();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene::DrawBasePass(*frame->m_renderer, frame->m_quads, first, end, view.y < 0);
+        scene::DrawBasePass(*frame->m_renderer, frame->m_quads, first, end, view.y < 0, frame->m_whiteTexture);
         const std::vector<GLuint> base = ReadDepth();
         glDisable(GL_CULL_FACE);
 

@@ -88,10 +88,9 @@ TEST_F(PassStateTest, FrameOneSetsEveryPassInOrder) {
     const std::vector<std::string> sprites = {"glDepthMask 0", "glColor3fv 1 6 6", "glColor3fv 6 1 6",
                                               "glDepthMask 1"};
     const std::vector<std::string> expected = Join({
-        // Main pass: perspective 75 degrees, 1024 / 768, near 0.01, far 2000.
+        // The window's view: perspective 75 degrees, 1024 / 768, near 0.01, far 2000.
         {"glMatrixMode 5889", "glLoadIdentity", "gluPerspective 75 1.33333 0.01 2000"}, view,
-        {"glCullFace 1028", "glEnable 2884", "glClear 16640", "glEnable 2929", "glDepthFunc 515", "glDisable 2884"},
-        // Refraction: the saved projection, the view, front faces culled.
+        // Refraction first: the saved projection, the view, front faces culled.
         {"glMatrixMode 5889", P}, view,
         {"glClear 16640", "glEnable 2929", "glDepthFunc 515", "glCullFace 1028", "glEnable 2884", "glDisable 2884"},
         // Reflection: mirrored in y = 0, back faces culled, then the sprites.
@@ -99,6 +98,8 @@ TEST_F(PassStateTest, FrameOneSetsEveryPassInOrder) {
         {"glScalef 1 -1 1", "glClear 16640", "glEnable 2929", "glDepthFunc 515", "glCullFace 1029", "glEnable 2884",
          "glDisable 2884"},
         sprites,
+        // Main pass, under the window's view set above.
+        {"glCullFace 1028", "glEnable 2884", "glClear 16640", "glEnable 2929", "glDepthFunc 515", "glDisable 2884"},
         // Water: eye-linear planes given under the identity, the screen-position texture matrix.
         {"glTexGenf 8192 9472 9216", "glTexGenf 8193 9472 9216", "glTexGenf 8194 9472 9216", "glMatrixMode 5888",
          "glPushMatrix", "glLoadIdentity", "glTexGenfv 8192 9474 1 0 0 0", "glTexGenfv 8193 9474 0 1 0 0",
@@ -112,7 +113,8 @@ TEST_F(PassStateTest, FrameOneSetsEveryPassInOrder) {
     EXPECT_EQ(StateTranscript(mark), expected);
 }
 
-// The colour pass's vertex colour in each of the frame's three surface passes (split at the clears).
+// The colour pass's vertex colour in each of the frame's three surface passes (split at the
+// clears): refraction, reflection, main.
 std::vector<std::set<std::string>> BaseColours(std::size_t mark) {
     std::vector<std::set<std::string>> passes;
     for (const auto& call : recgl::CallsSince(mark)) {
@@ -143,9 +145,9 @@ TEST_F(PassStateTest, OnlyTheWindowsViewFromUnderTheWaterLosesItsRed) {
         const auto got = BaseColours(mark);
         ASSERT_GE(got.size(), 3u);
         const std::size_t n = got.size();
-        EXPECT_EQ(got[n - 3], std::set<std::string>{c.main}) << "main, camera y " << c.cameraY;
-        EXPECT_EQ(got[n - 2], std::set<std::string>{c.refraction}) << "refraction, camera y " << c.cameraY;
-        EXPECT_EQ(got[n - 1], std::set<std::string>{c.reflection}) << "reflection, camera y " << c.cameraY;
+        EXPECT_EQ(got[n - 3], std::set<std::string>{c.refraction}) << "refraction, camera y " << c.cameraY;
+        EXPECT_EQ(got[n - 2], std::set<std::string>{c.reflection}) << "reflection, camera y " << c.cameraY;
+        EXPECT_EQ(got[n - 1], std::set<std::string>{c.main}) << "main, camera y " << c.cameraY;
     }
 }
 
@@ -190,6 +192,8 @@ TEST_F(PassStateTest, EachDrawRunsWithItsUnitsModesAndBlend) {
     const UnitState none{0, 0, 0, 0, 0, 0};
     const UnitState normalTimesColour{GL_TEXTURE_2D, Name(floor.normalMap), GL_COMBINE_ARB, GL_MODULATE,
                                       GL_PREVIOUS_ARB, GL_PRIMARY_COLOR_ARB};
+    UnitState whiteTimesColour = normalTimesColour;
+    whiteTimesColour.name = Name(frame->m_whiteTexture);
     struct Row {
         const char* draw;
         std::function<void()> run;
@@ -206,9 +210,11 @@ TEST_F(PassStateTest, EachDrawRunsWithItsUnitsModesAndBlend) {
          },
          {GL_TEXTURE_3D, Name(frame->m_lightVolume), GL_COMBINE_ARB, GL_DOT3_RGBA_ARB, GL_TEXTURE0_ARB, GL_TEXTURE1_ARB},
          normalTimesColour, none, 0, true, GL_ONE_MINUS_DST_COLOR, GL_ONE},
-        // The colour pass keeps unit 1 as the lighting passes had it (the same depth in every pass).
-        {"colour", [&] { scene::DrawBasePass(*frame->m_renderer, frame->m_quads, 17, 18, true); },
-         {GL_TEXTURE_2D, Name(floor.baseTexture), GL_MODULATE, 0, 0, 0}, normalTimesColour, none, 0, true,
+        // The colour pass keeps unit 1 enabled as the lighting passes had it (the same depth in
+        // every pass), with the 1 x 1 white texture in place of the normal map.
+        {"colour",
+         [&] { scene::DrawBasePass(*frame->m_renderer, frame->m_quads, 17, 18, true, frame->m_whiteTexture); },
+         {GL_TEXTURE_2D, Name(floor.baseTexture), GL_MODULATE, 0, 0, 0}, whiteTimesColour, none, 0, true,
          GL_SRC_ALPHA, GL_SRC_COLOR},
         {"water", [&] { frame->DrawWater(); },
          {GL_TEXTURE_2D, Name(frame->m_refractionTexture), GL_MODULATE, 0, 0, 0},

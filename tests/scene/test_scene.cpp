@@ -48,14 +48,14 @@ protected:
     }
 };
 
-TEST_F(SceneTest, RegistersSixteenTexturesAndOneShaderInTableOrder) {
+TEST_F(SceneTest, RegistersSeventeenTexturesAndOneShaderInTableOrder) {
     const int handles[] = {frame->m_lightVolume,        frame->m_fontTexture,     frame->m_refractionTexture,
                            frame->m_reflectionTexture,  frame->m_coronaTexture,   frame->m_floorTexture,
                            frame->m_floorNormalMap,     frame->m_woodTexture,     frame->m_woodNormalMap,
                            frame->m_decorationTexture,  frame->m_decorationNormalMap, frame->m_stoneTexture,
                            frame->m_stoneNormalMap,     frame->m_pictureTexture,  frame->m_pictureNormalMap,
-                           frame->m_waveTexture};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(handles[i], i) << "texture " << i;
+                           frame->m_waveTexture,        frame->m_whiteTexture};
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(handles[i], i) << "texture " << i;
     EXPECT_EQ(frame->m_waterShader, 0);
 
     // The normal maps are GL_RGB5 and renormalised.
@@ -247,14 +247,14 @@ TEST_F(SceneTest, CameraExactlyOnTheWaterDrawsTheLowerGroupInEveryPass) {
     }
     const std::size_t n = passes.size();
     ASSERT_GE(n, 3u);
-    // The last three clears: main pass, refraction, reflection.
-    EXPECT_TRUE(passes[n - 3].above.empty() && !passes[n - 3].below.empty()) << "main pass";
-    EXPECT_TRUE(passes[n - 2].above.empty() && !passes[n - 2].below.empty()) << "refraction";
-    EXPECT_TRUE(passes[n - 1].above.empty() && !passes[n - 1].below.empty()) << "reflection";
+    // The last three clears: refraction, reflection, main pass.
+    EXPECT_TRUE(passes[n - 3].above.empty() && !passes[n - 3].below.empty()) << "refraction";
+    EXPECT_TRUE(passes[n - 2].above.empty() && !passes[n - 2].below.empty()) << "reflection";
+    EXPECT_TRUE(passes[n - 1].above.empty() && !passes[n - 1].below.empty()) << "main pass";
 
     // Sprites: drawn in the reflection and after the water, not in the refraction. The corona
-    // texture is bound for them only: none in the refraction's part of the log, two after the
-    // reflection's clear (its own sprites, then the window's).
+    // texture is bound for them only: none in the refraction's part of the log, one after the
+    // reflection's clear (its own sprites), one after the main pass's (the window's).
     const GLuint corona = frame->m_renderer->GetTexture(frame->m_coronaTexture)->name;
     std::vector<int> coronaBinds;
     for (const auto& call : recgl::Calls()) {
@@ -262,8 +262,10 @@ TEST_F(SceneTest, CameraExactlyOnTheWaterDrawsTheLowerGroupInEveryPass) {
         if (call.name == "glBindTexture" && call.args[1] == corona && !coronaBinds.empty()) ++coronaBinds.back();
     }
     ASSERT_GE(coronaBinds.size(), 3u);
-    EXPECT_EQ(coronaBinds[coronaBinds.size() - 2], 0) << "refraction";
-    EXPECT_EQ(coronaBinds.back(), 2) << "reflection and window";
+    const std::size_t m = coronaBinds.size();
+    EXPECT_EQ(coronaBinds[m - 3], 0) << "refraction";
+    EXPECT_EQ(coronaBinds[m - 2], 1) << "reflection";
+    EXPECT_EQ(coronaBinds[m - 1], 1) << "window";
 }
 
 TEST_F(SceneTest, LightOneIsScreenBlendedWithOneBlendCallAndLightZeroIsNot) {

@@ -45,6 +45,18 @@ struct State {
     bool insideBegin = false;
     GLenum error = GL_NO_ERROR;
 
+    // Client-side vertex arrays (GL_FLOAT only): positions, colours and per-unit coordinates.
+    struct Array {
+        bool enabled = false;
+        GLint size = 0;
+        GLsizei stride = 0;  // in bytes; 0: tightly packed
+        const GLfloat* pointer = nullptr;
+    };
+    Array vertexArray;
+    Array colourArray;
+    std::array<Array, kModelUnits> texCoordArrays{};
+    int clientActive = 0;
+
     std::map<GLuint, GLenum> textures;  // live names -> target of first bind (0: not yet bound)
     GLuint nextTexture = 1;
     bool reuseTextureNames = false;
@@ -305,6 +317,15 @@ void ActiveTextureARBStub(GLenum texture) {
     }
     S().active = static_cast<int>(unit);
 }
+void ClientActiveTextureARBStub(GLenum texture) {
+    Record("glClientActiveTextureARB", texture);
+    const long unit = static_cast<long>(texture) - static_cast<long>(GL_TEXTURE0_ARB);
+    if (unit < 0 || unit >= S().maxUnits) {
+        Error(GL_INVALID_ENUM);
+        return;
+    }
+    S().clientActive = static_cast<int>(unit);
+}
 RECGL_STUB(MultiTexCoord2fARB, (GLenum target, GLfloat s, GLfloat t), (target, s, t))
 RECGL_STUB(MultiTexCoord3fARB, (GLenum target, GLfloat s, GLfloat t, GLfloat r), (target, s, t, r))
 void MultiTexCoord2fvARBStub(GLenum target, const GLfloat* v) {
@@ -521,6 +542,7 @@ struct Stub {
 #define RECGL_STUB_ENTRY(type, name) {"gl" #name, As<type>(&name##Stub)}
 const Stub kStubs[] = {
     RECGL_STUB_ENTRY(PFNGLACTIVETEXTUREARBPROC, ActiveTextureARB),
+    RECGL_STUB_ENTRY(PFNGLCLIENTACTIVETEXTUREARBPROC, ClientActiveTextureARB),
     RECGL_STUB_ENTRY(PFNGLMULTITEXCOORD2FARBPROC, MultiTexCoord2fARB),
     RECGL_STUB_ENTRY(PFNGLMULTITEXCOORD2FVARBPROC, MultiTexCoord2fvARB),
     RECGL_STUB_ENTRY(PFNGLMULTITEXCOORD3FARBPROC, MultiTexCoord3fARB),
@@ -568,8 +590,8 @@ const Stub kStubs[] = {
 // Every GL name the extension layer may load, written out here on its own (not taken from
 // gl/extension_table.h) so that a misspelt name in the table finds no entry point in tests.
 constexpr const char* kKnownNames[] = {
-    "glActiveTextureARB", "glMultiTexCoord2fARB", "glMultiTexCoord2fvARB", "glMultiTexCoord3fARB",
-    "glMultiTexCoord3fvARB", "glPNTrianglesiATI", "glPNTrianglesfATI", "glTexBumpParameterivATI",
+    "glActiveTextureARB", "glClientActiveTextureARB", "glMultiTexCoord2fARB",
+    "glMultiTexCoord2fvARB", "glMultiTexCoord3fARB", "glMultiTexCoord3fvARB", "glPNTrianglesiATI", "glPNTrianglesfATI", "glTexBumpParameterivATI",
     "glTexBumpParameterfvATI", "glGetTexBumpParameterivATI", "glGetTexBumpParameterfvATI",
     "glNewObjectBufferATI", "glIsObjectBufferATI", "glUpdateObjectBufferATI",
     "glGetObjectBufferfvATI", "glGetObjectBufferivATI", "glDeleteObjectBufferATI",
@@ -951,6 +973,122 @@ void GLAPIENTRY glEnd(void) {
     Record("glEnd");
     if (!S().insideBegin) recgl::Error(GL_INVALID_OPERATION);
     S().insideBegin = false;
+}
+
+}  // extern "C"
+
+namespace {
+
+recgl::State::Array* ClientArray(GLenum array) {
+    switch (array) {
+        case GL_VERTEX_ARRAY: return &S().vertexArray;
+        case GL_COLOR_ARRAY: return &S().colourArray;
+        case GL_TEXTURE_COORD_ARRAY: return &S().texCoordArrays[static_cast<std::size_t>(S().clientActive)];
+        default: return nullptr;
+    }
+}
+
+void SetPointer(recgl::State::Array* array, GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    if (type != GL_FLOAT || size < 1 || size > 4 || stride < 0) {
+        recgl::Error(type != GL_FLOAT ? GL_INVALID_ENUM : GL_INVALID_VALUE);
+        return;
+    }
+    array->size = size;
+    array->stride = stride;
+    array->pointer = static_cast<const GLfloat*>(pointer);
+}
+
+const GLfloat* Element(const recgl::State::Array& array, GLint index) {
+    const GLsizei stride = array.stride != 0 ? array.stride : array.size * static_cast<GLsizei>(sizeof(GLfloat));
+    return reinterpret_cast<const GLfloat*>(reinterpret_cast<const unsigned char*>(array.pointer) +
+                                            static_cast<std::ptrdiff_t>(index) * stride);
+}
+
+// Logs element `index` of the enabled arrays as the immediate-mode calls that would give GL
+// the same vertex: the coordinates of each unit, the colour, then the position.
+void LogElement(GLint index) {
+    const char* texCoordNames[] = {"glTexCoord1f", "glTexCoord2f", "glTexCoord3f", "glTexCoord4f"};
+    const char* multiNames[] = {"glMultiTexCoord1fARB", "glMultiTexCoord2fARB", "glMultiTexCoord3fARB",
+                                "glMultiTexCoord4fARB"};
+    for (std::size_t unit = 0; unit < S().texCoordArrays.size(); ++unit) {
+        const recgl::State::Array& a = S().texCoordArrays[unit];
+        if (!a.enabled) continue;
+        const GLfloat* v = Element(a, index);
+        if (unit == 0) {
+            Append(Record(texCoordNames[a.size - 1]), v, a.size);
+        } else {
+            Append(Record(multiNames[a.size - 1], GL_TEXTURE0_ARB + unit), v, a.size);
+        }
+    }
+    if (S().colourArray.enabled) {
+        const recgl::State::Array& a = S().colourArray;
+        recgl::Call& call = Record(a.size == 4 ? "glColor4f" : "glColor3f");
+        Append(call, Element(a, index), a.size);
+    }
+    const recgl::State::Array& a = S().vertexArray;
+    const char* vertexNames[] = {"glVertex1f", "glVertex2f", "glVertex3f", "glVertex4f"};
+    Append(Record(vertexNames[a.size - 1]), Element(a, index), a.size);
+}
+
+}  // namespace
+
+extern "C" {
+
+void GLAPIENTRY glEnableClientState(GLenum array) {
+    Record("glEnableClientState", array);
+    if (recgl::State::Array* a = ClientArray(array)) {
+        a->enabled = true;
+    } else {
+        recgl::Error(GL_INVALID_ENUM);
+    }
+}
+
+void GLAPIENTRY glDisableClientState(GLenum array) {
+    Record("glDisableClientState", array);
+    if (recgl::State::Array* a = ClientArray(array)) {
+        a->enabled = false;
+    } else {
+        recgl::Error(GL_INVALID_ENUM);
+    }
+}
+
+void GLAPIENTRY glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    Record("glVertexPointer", size, type, stride);
+    SetPointer(&S().vertexArray, size, type, stride, pointer);
+}
+
+void GLAPIENTRY glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    Record("glColorPointer", size, type, stride);
+    if (size < 3) {
+        recgl::Error(GL_INVALID_VALUE);
+        return;
+    }
+    SetPointer(&S().colourArray, size, type, stride, pointer);
+}
+
+void GLAPIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    Record("glTexCoordPointer", size, type, stride);
+    SetPointer(&S().texCoordArrays[static_cast<std::size_t>(S().clientActive)], size, type, stride,
+               pointer);
+}
+
+// Logged as itself and then as the glBegin, per-vertex calls and glEnd that draw the same
+// vertices, so that tests of what is drawn read the same calls from either way of drawing.
+void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    Record("glDrawArrays", mode, first, count);
+    if (count < 0 || first < 0) {
+        recgl::Error(GL_INVALID_VALUE);
+        return;
+    }
+    if (S().insideBegin) {
+        recgl::Error(GL_INVALID_OPERATION);
+        return;
+    }
+    if (!S().vertexArray.enabled || S().vertexArray.pointer == nullptr) return;  // draws nothing
+    if (!recgl::s_recording) return;  // nothing to log: the benchmarks time the program alone
+    Record("glBegin", mode);
+    for (GLint i = first; i < first + count; ++i) LogElement(i);
+    Record("glEnd");
 }
 
 GLuint GLAPIENTRY glGenLists(GLsizei range) {

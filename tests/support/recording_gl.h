@@ -5,7 +5,10 @@
 // (give it to fake::SetProcResolver). Every call is appended to one log with its arguments; a
 // small model keeps the state tests ask about most: the active texture unit, per-unit bindings,
 // enables and texture-environment parameters, global enables, blend factors and equation, the bound
-// fragment and vertex shaders, matrix stack depths and the GL error flag.
+// fragment and vertex shaders, matrix stack depths and the GL error flag. Client-side float arrays
+// (positions, colours, per-unit coordinates) are modelled too: glDrawArrays is logged, followed
+// by the glBegin, per-vertex calls (coordinates, colour, position) and glEnd that would draw the
+// same vertices in immediate mode, so tests of what is drawn see the same calls either way.
 //
 // Arguments are logged as doubles in call order. Arrays passed by pointer are expanded in place
 // (glLoadMatrixf logs 16 numbers, glColor4fv 4, glDeleteTextures n then the names); output
