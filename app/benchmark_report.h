@@ -25,7 +25,7 @@ struct BenchmarkReport {
     // Milliseconds per pass ("main", "render textures", ...), when timer queries ran.
     std::optional<NamedFigures> passesMs;
     // The rasteriser threads' figures ("threads", "busy ms per frame", "busy share"), when
-    // measured (rasteriser_load.h).
+    // measured (rasteriser_time.h).
     std::optional<NamedFigures> rasteriser;
 };
 

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -77,6 +79,7 @@ bool ParseStatTicks(const std::string& text, std::int64_t* ticks) {
         if (!ReadNumber(&p, &value) || *p != '\0') return false;
         (index == 14 ? utime : stime) = value;
         if (index == 15) {
+            if (stime > INT64_MAX - utime) return false;  // the sum would overflow
             *ticks = utime + stime;
             return true;
         }
@@ -103,29 +106,36 @@ RasteriserThreadTimes SampleRasteriserThreadTimes(const std::string& taskDir) {
     return sample;
 }
 
-std::string RasteriserReport(const RasteriserThreadTimes& first, const RasteriserThreadTimes& last,
-                             std::size_t frames, double seconds) {
+std::optional<RasteriserBusy> RasteriserBusyBetween(const RasteriserThreadTimes& first,
+                                                    const RasteriserThreadTimes& last,
+                                                    std::size_t frames, double seconds) {
     std::map<long, std::int64_t> before;
     for (const RasteriserThread& t : first) before[t.tid] = t.cpuNs;
-    int threads = 0;
+    RasteriserBusy busy;
     std::int64_t busyNs = 0;
     for (const RasteriserThread& t : last) {
         const auto found = before.find(t.tid);
         if (found == before.end()) continue;
-        ++threads;
-        busyNs += t.cpuNs - found->second;
+        ++busy.threads;
+        busyNs += std::max<std::int64_t>(0, t.cpuNs - found->second);
     }
-    if (threads == 0 || frames == 0 || seconds <= 0.0) {
+    if (busy.threads == 0 || frames == 0 || seconds <= 0.0) return std::nullopt;
+    busy.busyMsPerFrame = static_cast<double>(busyNs) / 1e6 / static_cast<double>(frames);
+    busy.frameMs = seconds * 1000.0 / static_cast<double>(frames);
+    return busy;
+}
+
+std::string RasteriserReport(const RasteriserThreadTimes& first, const RasteriserThreadTimes& last,
+                             std::size_t frames, double seconds) {
+    const std::optional<RasteriserBusy> busy = RasteriserBusyBetween(first, last, frames, seconds);
+    if (!busy) {
         return "rasteriser: no driver threads of its own found (the driver draws on the "
                "program's thread)";
     }
-    const double busyMs = static_cast<double>(busyNs) / 1e6 / static_cast<double>(frames) /
-                          static_cast<double>(threads);
-    const double frameMs = seconds * 1000.0 / static_cast<double>(frames);
     char line[200];
     std::snprintf(line, sizeof line,
                   "rasteriser: %d threads, each busy %.2f ms per frame of %.2f ms on average: "
                   "efficiency %.0f %%",
-                  threads, busyMs, frameMs, 100.0 * busyMs / frameMs);
+                  busy->threads, busy->PerThreadMs(), busy->frameMs, 100.0 * busy->Share());
     return line;
 }

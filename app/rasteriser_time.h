@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,22 @@ bool ParseStatTicks(const std::string& text, std::int64_t* ticks);
 // keeps them, stat's clock ticks otherwise.
 RasteriserThreadTimes SampleRasteriserThreadTimes(const std::string& taskDir = "/proc/self/task");
 
-// The benchmark's line about the driver: the threads' busy time per frame and thread between
-// the two samples (threads present in both), and that time over the mean frame time
-// (`seconds` / `frames`) as the efficiency. Says so when there are no such threads.
+// How busy the rasteriser threads were between two samples, over `frames` frames that took
+// `seconds` (only threads present in both samples count: one started later is not the run's).
+struct RasteriserBusy {
+    int threads = 0;
+    double busyMsPerFrame = 0.0;  // all the threads together
+    double frameMs = 0.0;         // the mean frame time
+    double PerThreadMs() const { return busyMsPerFrame / threads; }
+    double Share() const { return PerThreadMs() / frameMs; }  // busy time over wall time
+};
+
+// Nothing when there are no such threads, no frames or no time.
+std::optional<RasteriserBusy> RasteriserBusyBetween(const RasteriserThreadTimes& first,
+                                                    const RasteriserThreadTimes& last,
+                                                    std::size_t frames, double seconds);
+
+// The benchmark's line about the driver: each thread's busy time per frame and that time over
+// the mean frame time as the efficiency. Says so when there are no such threads.
 std::string RasteriserReport(const RasteriserThreadTimes& first, const RasteriserThreadTimes& last,
                              std::size_t frames, double seconds);

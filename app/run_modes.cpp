@@ -250,7 +250,6 @@ void FrameDriver::StepFromShot(CMainFrame& frame) {
 void FrameDriver::StepBenchmark(CMainFrame& frame) {
     const int frames = BenchmarkFrames();
     if (m_frame > frames) return;
-    if (m_starts.empty()) m_rasteriserAtStart = SampleRasteriserThreads();
     m_starts.push_back(PerformanceCounter());
     if (m_frame == 0) m_threadTimesAtStart = SampleRasteriserThreadTimes();
     if (m_frame == frames) {  // the stamp that ends the last frame
@@ -288,7 +287,8 @@ bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
                 "%.1f frames per second; start-up to the first frame %.0f ms\n",
                 ms.size(), frame.CurrentView().width, frame.CurrentView().height, Percentile(ms, 0.5), Percentile(ms, 0.95),
                 Percentile(ms, 0.99), total > 0.0 ? static_cast<double>(ms.size()) / total : 0.0, startup);
-    std::printf("%s\n", RasteriserReport(m_threadTimesAtStart, SampleRasteriserThreadTimes(), ms.size(), total).c_str());
+    const RasteriserThreadTimes threadTimesAtEnd = SampleRasteriserThreadTimes();
+    std::printf("%s\n", RasteriserReport(m_threadTimesAtStart, threadTimesAtEnd, ms.size(), total).c_str());
     if (m_replay && m_options.benchmarkFrames > static_cast<int>(m_path.frames.size())) {
         std::printf("benchmark: the path %s ends after %zu frames\n", m_options.replayPath.c_str(), m_path.frames.size());
     }
@@ -311,15 +311,13 @@ bool FrameDriver::ReportBenchmark(const CMainFrame& frame) const {
         passes.emplace_back("frames timed", times.frames);
         report.passesMs = passes;
     }
-    // The rasteriser threads' CPU time over the run (clock ticks of 10 ms or so: a short run
-    // reads coarsely): per frame, and as a share of their wall time.
-    const std::optional<RasteriserSample> atEnd = SampleRasteriserThreads();
-    if (m_rasteriserAtStart && atEnd && !ms.empty() && total > 0.0) {
-        const double busy = std::max(0.0, atEnd->cpuSeconds - m_rasteriserAtStart->cpuSeconds);
+    // The rasteriser threads' CPU time over the run: all of them per frame, and per thread as a
+    // share of the wall time.
+    if (const std::optional<RasteriserBusy> busy = RasteriserBusyBetween(m_threadTimesAtStart, threadTimesAtEnd, ms.size(), total)) {
         report.rasteriser = NamedFigures{
-            {"threads", atEnd->threads},
-            {"busy ms per frame", busy * 1000.0 / static_cast<double>(ms.size())},
-            {"busy share", busy / (atEnd->threads * total)},
+            {"threads", busy->threads},
+            {"busy ms per frame", busy->busyMsPerFrame},
+            {"busy share", busy->Share()},
         };
     }
     std::string error;

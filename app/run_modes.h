@@ -11,7 +11,6 @@
 
 #include "app/frame_record.h"
 #include "app/input_recording.h"
-#include "app/rasteriser_load.h"
 #include "app/rasteriser_time.h"
 #include "app/run_options.h"
 #include "app/screenshot.h"
@@ -59,7 +58,6 @@ private:
     int m_frame = 0;                       // frames rendered so far
     std::vector<std::int64_t> m_starts;    // performance counter at each benchmark frame's start
     RasteriserThreadTimes m_threadTimesAtStart;  // each rasteriser thread at the first frame's start
-    std::optional<RasteriserSample> m_rasteriserAtStart;  // the rasteriser threads at its start
     FrameRecord m_previous;                // the last frame's start and step (for shots)
     FrameRecord m_after;                   // the camera as the last frame left it
     bool m_replay = false;

@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/rasteriser_time.h"
@@ -31,11 +33,31 @@ TEST(RasteriserTime, ProcTextsGiveTheThreadsCpuTime) {
     EXPECT_FALSE(ParseSchedstat("", &value));
     EXPECT_FALSE(ParseSchedstat("12x 0 1", &value));
 
-    // utime and stime are fields 14 and 15, counted after a name that holds ") (" itself.
-    EXPECT_TRUE(ParseStatTicks("77 (odd) (name) S 1 2 3 4 5 6 7 8 9 10 111 222 0 0 20 0 1 0\n", &value));
-    EXPECT_EQ(value, 333);
-    EXPECT_FALSE(ParseStatTicks("77 (odd) S 1 2 3 4 5 6 7 8 9 10 111", &value)) << "cut short";
-    EXPECT_FALSE(ParseStatTicks("no parenthesis 1 2 3", &value));
+    // utime and stime are fields 14 and 15, counted after the last ')' (the name may hold
+    // spaces and parentheses itself).
+    const struct {
+        const char* stat;
+        bool ok;
+        std::int64_t ticks;
+    } stats[] = {
+        {"77 (odd) (name) S 1 2 3 4 5 6 7 8 9 10 111 222 0 0 20 0 1 0\n", true, 333},
+        {"4242 (llvmpipe-3) S 1 4200 4200 0 -1 4194368 0 0 0 0 3 5 0 0 20 0 16 0", true, 8},
+        {"7 (odd) name)) R 1 2 3 4 5 6 7 8 9 10 1000 1\n", true, 1001},
+        {"77 (odd) S 1 2 3 4 5 6 7 8 9 10 111", false, 0},  // cut before stime
+        {"7 (x) S 1 2 3 4 5 6 7 8 9 10 -11 12", false, 0},
+        {"7 (x) S 1 2 3 4 5 6 7 8 9 10 11x 12", false, 0},
+        {"7 (x) S 1 2 3 4 5 6 7 8 9 10 18446744073709551615 1", false, 0},  // past int64
+        {"7 (x) S 1 2 3 4 5 6 7 8 9 10 9223372036854775807 1", false, 0},   // the sum overflows
+        {"no parenthesis 1 2 3", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : stats) {
+        value = -1;
+        EXPECT_EQ(ParseStatTicks(c.stat, &value), c.ok) << c.stat;
+        if (c.ok) {
+            EXPECT_EQ(value, c.ticks) << c.stat;
+        }
+    }
 }
 
 TEST(RasteriserTime, SampleReadsEveryRasteriserThreadOfATaskFolder) {
@@ -73,6 +95,11 @@ TEST(RasteriserTime, ReportGivesBusyTimePerFrameAndThreadAndTheEfficiency) {
               "efficiency 30 %");
     const std::string none = "rasteriser: no driver threads of its own found (the driver draws "
                              "on the program's thread)";
+    const std::optional<RasteriserBusy> busy = RasteriserBusyBetween(first, last, 10, 0.1);
+    ASSERT_TRUE(busy.has_value());
+    EXPECT_EQ(busy->threads, 2);
+    EXPECT_DOUBLE_EQ(busy->busyMsPerFrame, 6.0);  // the benchmark report's figure: both threads
+    EXPECT_DOUBLE_EQ(busy->Share(), 0.3);
     EXPECT_EQ(RasteriserReport({}, {}, 10, 0.1), none);
     EXPECT_EQ(RasteriserReport(first, last, 0, 0.0), none);
 }
