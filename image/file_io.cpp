@@ -1,12 +1,58 @@
-// ReadWholeFile (byte_reader.h): the whole file through the platform layer's file calls.
+// ImageFileInput (file_input.h) and ReadWholeFile (byte_reader.h): files through the platform
+// layer's file calls.
 #include <algorithm>
 
 #include "image/byte_reader.h"
 #include "image/failure_reason.h"
+#include "image/file_input.h"
 #include "image/image.h"
 #include "image/readers.h"
 #include "image/try_resize.h"
 #include "platform/win32_files.h"
+
+ImageFileInput::~ImageFileInput() {
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+}
+
+int ImageFileInput::Open(const char* path, std::size_t maxBytes) {
+    m_file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
+        SetImageFailureReason("cannot open the file");
+        return IMAGE_CANNOT_OPEN;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(m_file, &info)) {
+        SetImageFailureReason("cannot read the file's size");
+        return IMAGE_DECODE_FAILED;
+    }
+    const std::uint64_t size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+    if (size > maxBytes) {
+        SetImageFailureReason("file of %llu bytes, larger than the %zu taken",
+                              static_cast<unsigned long long>(size), maxBytes);
+        return IMAGE_UNSUPPORTED;
+    }
+    m_size = static_cast<std::size_t>(size);
+    return IMAGE_OK;
+}
+
+bool ImageFileInput::Read(std::uint8_t* to, std::size_t n, std::size_t& got) {
+    got = 0;
+    n = std::min(n, m_size - m_position);
+    while (got < n) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - got, std::size_t{1} << 30));
+        DWORD read = 0;
+        if (!ReadFile(m_file, to + got, want, &read, nullptr)) {
+            SetImageFailureReason("read error after %zu bytes", m_position + got);
+            m_position += got;
+            return false;
+        }
+        if (read == 0) break;  // the file has shrunk since it was opened
+        got += std::min<std::size_t>(read, want);
+    }
+    m_position += got;
+    return true;
+}
 
 namespace {
 
@@ -15,47 +61,15 @@ namespace {
 template <typename Reserve>
 int ReadInto(const char* path, std::size_t maxBytes, Reserve reserve, std::size_t& got) {
     got = 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        SetImageFailureReason("cannot open the file");
-        return IMAGE_CANNOT_OPEN;
+    ImageFileInput file;
+    if (const int opened = file.Open(path, maxBytes)) return opened;
+    std::uint8_t* buffer = reserve(file.Size());
+    if (buffer == nullptr && file.Size() > 0) {
+        SetImageFailureReason("no memory for a file of %zu bytes", file.Size());
+        return IMAGE_DECODE_FAILED;
     }
-    int result = IMAGE_OK;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file, &info)) {
-        SetImageFailureReason("cannot read the file's size");
-        result = IMAGE_DECODE_FAILED;
-    } else {
-        const std::uint64_t size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
-        std::uint8_t* buffer = nullptr;
-        if (size > maxBytes) {
-            SetImageFailureReason("file of %llu bytes, larger than the %zu taken",
-                                  static_cast<unsigned long long>(size), maxBytes);
-            result = IMAGE_UNSUPPORTED;
-        } else if ((buffer = reserve(static_cast<std::size_t>(size))) == nullptr && size > 0) {
-            SetImageFailureReason("no memory for a file of %llu bytes",
-                                  static_cast<unsigned long long>(size));
-            result = IMAGE_DECODE_FAILED;
-        } else {
-            // The size taken when the file was opened bounds the read; a file that shrinks
-            // meanwhile gives what it still has.
-            while (got < size) {
-                const DWORD want =
-                    static_cast<DWORD>(std::min<std::uint64_t>(size - got, 1u << 30));
-                DWORD n = 0;
-                if (!ReadFile(file, buffer + got, want, &n, nullptr)) {
-                    SetImageFailureReason("read error after %zu bytes", got);
-                    result = IMAGE_DECODE_FAILED;
-                    break;
-                }
-                if (n == 0) break;
-                got += std::min<std::size_t>(n, want);
-            }
-        }
-    }
-    CloseHandle(file);
-    return result;
+    // A file that shrinks after the open gives what it still has.
+    return file.Read(buffer, file.Size(), got) ? IMAGE_OK : IMAGE_DECODE_FAILED;
 }
 
 }  // namespace

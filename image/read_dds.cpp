@@ -5,9 +5,10 @@
 // holds and hands them on: S3TC blocks unchanged, masked pixels converted (dds_pixel_formats.cpp),
 // BC4 and BC5 decoded (bc45.cpp). Every level is checked against the bytes the file holds and
 // against the limits before anything is allocated; every byte handed on was read from the file.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "image/bc45.h"
 #include "image/byte_reader.h"
@@ -15,6 +16,7 @@
 #include "image/dds_pixel_formats.h"
 #include "image/dxt.h"
 #include "image/failure_reason.h"
+#include "image/file_input.h"
 #include "image/mipmap.h"
 #include "image/image_fields.h"
 #include "image/readers.h"
@@ -151,18 +153,29 @@ void FillLevels(unsigned char* out, const std::uint8_t* in, const DdsHeader& h,
 
 }  // namespace
 
-int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
-                 const ReadLimits& limits) {
-    if (data == nullptr) size = 0;
-    DdsHeader h;
+namespace {
+
+// What the headers say and how much of the file to take.
+struct DdsLayout {
+    DdsHeader header;
+    DdsPixelFormat pixelFormat;
+    Plan plan;
+};
+
+// Everything the reader checks before it touches the image data: `head` holds the file's first
+// `headBytes` bytes (all of its headers, when the file has them) and `fileSize` is the size of the
+// whole file. IMAGE_OK with `layout` filled in, or the reader's failure code and reason.
+int LayOutDds(const std::uint8_t* head, std::size_t headBytes, std::size_t fileSize, Image& image,
+              const ReadLimits& limits, DdsLayout& layout) {
+    DdsHeader& h = layout.header;
     bool cut = false;
-    if (!ParseDdsHeader(data, size, h, &cut)) {
+    if (!ParseDdsHeader(head, headBytes, h, &cut)) {
         if (!cut) {
             SetImageFailureReason("not a DDS file (it does not start with \"DDS \")");
             return IMAGE_UNSUPPORTED;
         }
-        SetImageFailureReason(size < DDS_HEADER_BYTES ? "the header is cut short"
-                                                      : "the DX10 header is cut short");
+        SetImageFailureReason(headBytes < DDS_HEADER_BYTES ? "the header is cut short"
+                                                           : "the DX10 header is cut short");
         return IMAGE_DECODE_FAILED;
     }
     image.width = h.width;
@@ -170,12 +183,13 @@ int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
     // "DXT1"; written before the format is known.
     image.components = h.fourCC == 0x31545844u ? 3 : 4;
 
-    const DdsPixelFormat pixelFormat = ClassifyDdsPixelFormat(h);
+    layout.pixelFormat = ClassifyDdsPixelFormat(h);
+    const DdsPixelFormat& pixelFormat = layout.pixelFormat;
     if (pixelFormat.data == DdsData::Refused) {
         SetImageFailureReason("%s", pixelFormat.reason);
         return IMAGE_UNSUPPORTED;
     }
-    if (const int layout = CheckLayout(h)) return layout;
+    if (const int checked = CheckLayout(h)) return checked;
     if (h.width == 0 || h.height == 0) {
         SetImageFailureReason("a side of 0 (%u x %u)", h.width, h.height);
         return IMAGE_DECODE_FAILED;
@@ -187,36 +201,104 @@ int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
     }
 
     const LevelSizes sizes{pixelFormat};
-    const Plan plan = PlanLevels(h, sizes, size - h.dataOffset, limits);
-    if (plan.levels == 0) {
-        if (plan.tooLarge) {
+    layout.plan = PlanLevels(h, sizes, fileSize - h.dataOffset, limits);
+    if (layout.plan.levels == 0) {
+        if (layout.plan.tooLarge) {
             SetImageFailureReason("%u x %u %s needs more than the %zu bytes taken", h.width,
                                   h.height, pixelFormat.name, limits.maxBytes);
             return IMAGE_UNSUPPORTED;
         }
         SetImageFailureReason("the file holds %zu bytes of image data, level 0 needs %zu",
-                              size - h.dataOffset, sizes.InFile(h.width, h.height));
+                              fileSize - h.dataOffset, sizes.InFile(h.width, h.height));
         return IMAGE_DECODE_FAILED;
     }
-
-    auto* buffer = static_cast<unsigned char*>(std::malloc(plan.deliveredBytes));
-    if (buffer == nullptr) {
-        SetImageFailureReason("out of memory for %zu bytes", plan.deliveredBytes);
-        return IMAGE_DECODE_FAILED;
-    }
-    FillLevels(buffer, data + h.dataOffset, h, pixelFormat, sizes, plan.levels);
-
-    const std::uint32_t kind = pixelFormat.data == DdsData::Blocks ? pixelFormat.dxtKind
-                                                                   : IMAGE_PLAIN;
-    const bool whole = h.mipMapCount > 1 && plan.levels == MipLevelCount(h.width, h.height);
-    image.pixels = buffer;
-    image.components = pixelFormat.components;
-    image.format = whole ? (kind | IMAGE_HAS_MIPMAPS) : WithPartialLevels(kind, plan.levels);
     return IMAGE_OK;
 }
 
+unsigned char* AllocateDelivered(const DdsLayout& layout) {
+    auto* buffer = static_cast<unsigned char*>(std::malloc(layout.plan.deliveredBytes));
+    if (buffer == nullptr) {
+        SetImageFailureReason("out of memory for %zu bytes", layout.plan.deliveredBytes);
+    }
+    return buffer;
+}
+
+// Hands the filled buffer over in `image`.
+void Deliver(const DdsLayout& layout, unsigned char* buffer, Image& image) {
+    const DdsHeader& h = layout.header;
+    const DdsPixelFormat& pixelFormat = layout.pixelFormat;
+    const std::uint32_t kind = pixelFormat.data == DdsData::Blocks ? pixelFormat.dxtKind
+                                                                   : IMAGE_PLAIN;
+    const bool whole = h.mipMapCount > 1 && layout.plan.levels == MipLevelCount(h.width, h.height);
+    image.pixels = buffer;
+    image.components = pixelFormat.components;
+    image.format =
+        whole ? (kind | IMAGE_HAS_MIPMAPS) : WithPartialLevels(kind, layout.plan.levels);
+}
+
+}  // namespace
+
+int ReadDDSBytes(const std::uint8_t* data, std::size_t size, Image& image,
+                 const ReadLimits& limits) {
+    if (data == nullptr) size = 0;
+    DdsLayout layout;
+    if (const int laid = LayOutDds(data, size, size, image, limits, layout)) return laid;
+    unsigned char* buffer = AllocateDelivered(layout);
+    if (buffer == nullptr) return IMAGE_DECODE_FAILED;
+    FillLevels(buffer, data + layout.header.dataOffset, layout.header, layout.pixelFormat,
+               LevelSizes{layout.pixelFormat}, layout.plan.levels);
+    Deliver(layout, buffer, image);
+    return IMAGE_OK;
+}
+
+// The headers first; then the levels' bytes, straight into the delivered buffer where they go on
+// as they lie in the file (S3TC blocks), else into a scratch buffer that is then converted. The
+// same results as ReadDDSBytes over the whole file.
 int ReadDDSFile(const char* path, Image& image) {
-    return ReadImageFile(path, image, ReadDDSBytes);
+    ImageFileInput file;
+    if (const int opened = file.Open(path)) return opened;
+    std::uint8_t head[DDS_HEADER_BYTES + DDS_DX10_BYTES];
+    std::size_t headBytes = 0;
+    if (!file.Read(head, sizeof head, headBytes)) return IMAGE_DECODE_FAILED;
+    DdsLayout layout;
+    const int laid =
+        LayOutDds(head, headBytes, file.Size(), image, IMAGE_READ_DEFAULT_LIMITS, layout);
+    if (laid != IMAGE_OK) return laid;
+
+    unsigned char* buffer = AllocateDelivered(layout);
+    if (buffer == nullptr) return IMAGE_DECODE_FAILED;
+    const bool asTheyLie = layout.pixelFormat.data == DdsData::Blocks;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> scratch{nullptr, &std::free};
+    if (!asTheyLie) {
+        scratch.reset(static_cast<std::uint8_t*>(std::malloc(layout.plan.fileBytes)));
+        if (scratch == nullptr) {
+            SetImageFailureReason("out of memory for %zu bytes", layout.plan.fileBytes);
+            std::free(buffer);
+            return IMAGE_DECODE_FAILED;
+        }
+    }
+    std::uint8_t* data = asTheyLie ? buffer : scratch.get();
+    // The first bytes of level 0 may have come with the headers.
+    const std::size_t offset = layout.header.dataOffset;
+    const std::size_t early =
+        headBytes > offset ? std::min(headBytes - offset, layout.plan.fileBytes) : 0;
+    std::memcpy(data, head + offset, early);
+    std::size_t got = 0;
+    const bool read = file.Read(data + early, layout.plan.fileBytes - early, got);
+    if (!read || early + got < layout.plan.fileBytes) {
+        if (read) {  // the file shrank after it was opened
+            SetImageFailureReason("the file ended after %zu of %zu bytes of image data",
+                                  early + got, layout.plan.fileBytes);
+        }
+        std::free(buffer);
+        return IMAGE_DECODE_FAILED;
+    }
+    if (!asTheyLie) {
+        FillLevels(buffer, data, layout.header, layout.pixelFormat,
+                   LevelSizes{layout.pixelFormat}, layout.plan.levels);
+    }
+    Deliver(layout, buffer, image);
+    return IMAGE_OK;
 }
 
 int ReadDDS(const char* path, unsigned char*& pixels, std::uint32_t& width, std::uint32_t& height,

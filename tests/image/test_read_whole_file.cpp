@@ -6,9 +6,13 @@
 #include <string>
 
 #include "image/byte_reader.h"
+#include "image/dxt.h"
 #include "image/failure_reason.h"
 #include "image/load_image.h"
+#include "image/mipmap.h"
+#include "image/readers.h"
 #include "platform/fake/fake_files.h"
+#include "tests/image/test_dds_support.h"
 #include "tests/image/tga_pcx_bmp_fixtures.h"
 
 namespace {
@@ -117,3 +121,78 @@ TEST(ReadWholeFile, RealFilesPassThroughWithBackslashesAsSeparators) {
 }
 
 }  // namespace
+
+// ReadDDS reads its headers and then the levels straight into the delivered buffer (blocks) or a
+// scratch buffer (converted formats): whatever the pieces the reads come in, it gives what the
+// bytes form gives over the whole file; a read error or a file that shrinks inside the image data
+// is a failure with its reason.
+TEST(ReadWholeFile, DdsFilesReadInPiecesGiveWhatTheBytesFormGives) {
+    ServedFiles served;
+    Bytes chainBlocks(8 * 4 + 8 + 8);  // 8 x 8 DXT1: four blocks, then 4 x 4, 2 x 2 and 1 x 1
+    for (std::size_t i = 0; i < chainBlocks.size(); ++i) chainBlocks[i] = std::uint8_t(i * 37 + 1);
+    chainBlocks.resize(8 * 4 + 8 + 8 + 8);
+    Bytes bgr(3 * 2 * 3);
+    for (std::size_t i = 0; i < bgr.size(); ++i) bgr[i] = std::uint8_t(200 - i * 9);
+    const Bytes dds[] = {
+        ddstest::DdsFile::FourCC("DXT1").Size(8, 8, 4).Data(chainBlocks).Encode(),
+        ddstest::DdsFile::FourCC("DXT5").Size(4, 4).Data(Bytes(16 + 5, 0x5A)).Encode(),
+        ddstest::DdsFile::Dx10(71).Size(4, 4).Data(Bytes(8, 0xC3)).Encode(),  // BC1 in DX10
+        ddstest::DdsFile::Masked(ddstest::RGB, 24, 0xFF0000, 0xFF00, 0xFF, 0)
+            .Size(3, 2)
+            .Data(bgr)
+            .Encode(),
+    };
+    for (const Bytes& file : dds) {
+        OwnedImage whole;
+        ASSERT_EQ(ReadDDSBytes(file.data(), file.size(), whole), IMAGE_OK) << ImageFailureReason();
+        const std::size_t bytes =
+            ImageKind(whole.format) != IMAGE_PLAIN
+                ? DxtDataBytes(whole.width, whole.height, whole.format)
+                : PlainLevelsBytes(whole.width, whole.height, whole.components,
+                                   HeldLevelCount(whole.width, whole.height, whole.format));
+        for (const std::uint32_t chunk : {1u, 7u, 1u << 20}) {
+            SCOPED_TRACE(testing::Message() << file.size() << "-byte file in reads of " << chunk);
+            fake::ServedFile inPieces{file};
+            inPieces.chunk = chunk;
+            fake::ServeFile("served.dds", inPieces);
+            OwnedImage image;
+            ASSERT_EQ(ReadDDS("served.dds", image.pixels, image.width, image.height,
+                              image.components, image.format),
+                      IMAGE_OK)
+                << ImageFailureReason();
+            EXPECT_EQ(image.width, whole.width);
+            EXPECT_EQ(image.height, whole.height);
+            EXPECT_EQ(image.components, whole.components);
+            EXPECT_EQ(image.format, whole.format);
+            EXPECT_EQ(Bytes(image.pixels, image.pixels + bytes),
+                      Bytes(whole.pixels, whole.pixels + bytes));
+            EXPECT_EQ(fake::OpenServedFiles(), 0);
+        }
+    }
+
+    fake::ServedFile readError{dds[0]};
+    readError.readErrorAfter = 150;
+    // The chain cut after its 4 x 4 level, but its size taken when it still had the 2 x 2 one.
+    fake::ServedFile shrank{Bytes(dds[0].begin(), dds[0].end() - 16)};
+    shrank.reportedSize = dds[0].size() - 8;
+    const struct {
+        const char* what;
+        fake::ServedFile file;
+        const char* reason;
+    } failures[] = {
+        {"read error", readError, "read error after"},
+        {"shrank", shrank, "the file ended after"},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.what);
+        fake::ServeFile("served.dds", c.file);
+        OwnedImage image;
+        EXPECT_EQ(ReadDDS("served.dds", image.pixels, image.width, image.height, image.components,
+                          image.format),
+                  IMAGE_DECODE_FAILED);
+        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_NE(std::string(ImageFailureReason()).find(c.reason), std::string::npos)
+            << ImageFailureReason();
+        EXPECT_EQ(fake::OpenServedFiles(), 0);
+    }
+}
