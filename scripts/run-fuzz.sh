@@ -4,9 +4,10 @@
 # only those named:
 #
 #   scripts/run-fuzz.sh [SECONDS] [NAME...]      e.g. scripts/run-fuzz.sh 3600 png dds
-#   scripts/run-fuzz.sh --minimise [NAME...]     shrink fuzz/seeds/<name>/ to the inputs that
-#                                                keep the coverage of the seeds and of what the
-#                                                runs found (libFuzzer's -merge=1)
+#   scripts/run-fuzz.sh --minimise [NAME...]     add to fuzz/seeds/<name>/ the fewest inputs the
+#                                                runs found that cover what the seeds do not
+#                                                (libFuzzer's -set_cover_merge=1, the greedy form
+#                                                of -merge=1); the named seeds stay
 #
 # The targets are fuzz/fuzz_<name>.cpp. At most one target runs per processor at a time (FUZZ_JOBS
 # sets another number). Each run starts from the committed seeds (fuzz/seeds/<name>/) and, where
@@ -71,15 +72,12 @@ shared_corpus() {
 
 if [ "$mode" = minimise ]; then
     for name in "${names[@]}"; do
-        seeds="$root/fuzz/seeds/$name" merged="$build/merged/$name"
-        rm -rf "$merged"
-        mkdir -p "$merged" "$build/corpus/$name" "$seeds"
-        # -max_len keeps the committed seeds small; inputs past it are cut, not dropped.
-        "$build/bin/fuzz_$name" -merge=1 -max_len=4096 -close_fd_mask=2 "$merged" "$seeds" \
-            "$build/corpus/$name" >"$build/merged/$name.log" 2>&1
+        seeds="$root/fuzz/seeds/$name"
+        mkdir -p "$build/corpus/$name" "$build/merged" "$seeds"
         before="$(ls "$seeds" | wc -l)"
-        rm -f "$seeds"/*
-        cp "$merged"/* "$seeds"/
+        # -max_len keeps the committed seeds small; inputs past it are cut, not dropped.
+        "$build/bin/fuzz_$name" -set_cover_merge=1 -max_len=4096 -close_fd_mask=2 "$seeds" \
+            "$build/corpus/$name" >"$build/merged/$name.log" 2>&1
         echo "fuzz_$name: seeds $before -> $(ls "$seeds" | wc -l) files, $(du -sh "$seeds" | cut -f1)"
     done
     exit 0
