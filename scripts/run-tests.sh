@@ -19,10 +19,11 @@ set +e
 ctest --output-on-failure -j"${WATERROOM_TEST_JOBS:-4}" "$@" 2>&1 | "$root/scripts/ctest-report.sh" "$build"
 status="${PIPESTATUS[0]}"
 set -e
-# A test whose checks all passed but whose LeakSanitizer tracer crashed at exit is run once more,
-# alone; anything else that failed stands.
-if [ "$status" -ne 0 ] && "$root/scripts/sanitizer-crash-only.sh" "$build"; then
-    echo "run-tests: LeakSanitizer's tracer crashed at exit in the tests above; running them again"
+# Tests that failed only for a reason outside the code (LeakSanitizer's tracer crashing at exit
+# after every check passed, or a display test's private X server failing) run once more, alone;
+# anything else that failed stands.
+if [ "$status" -ne 0 ] && "$root/scripts/retryable-failures.sh" "$build"; then
+    echo "run-tests: the tests above failed only by a sanitizer crash at exit or a lost X server; running them again"
     ctest --output-on-failure --rerun-failed 2>&1 | "$root/scripts/ctest-report.sh" "$build"
     status="${PIPESTATUS[0]}"
 fi
