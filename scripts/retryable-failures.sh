@@ -2,8 +2,8 @@
 # retryable-failures.sh BUILD_DIR: exit 0 when every test of the last ctest run that failed did so
 # for a reason outside the code under test, so that a second run of those tests alone can decide:
 #   - all its own checks passed and LeakSanitizer's tracer crashed at exit ("LeakSanitizer has
-#     encountered a fatal error", seen rarely under load while the GL driver's threads end); for a
-#     display test, the program run it stopped at ended so;
+#     encountered a fatal error", seen now and then while the GL driver's threads end); for a
+#     display test, a program run it stopped at ended so (the crash also makes the exit status 1);
 #   - a display test whose private X server could not be started or stopped answering before the
 #     program could connect ("could not start Xvfb", "openbox did not start", "no X server
 #     answers": seen rarely on a loaded machine, never reproduced alone).
@@ -27,10 +27,9 @@ BEGIN {
     next
 }
 inside && /^\[  PASSED  \]/ { passed[name] = 1 }
-# A display test stops at the first program run that fails and shows its stderr: when that
-# begins with the tracer crash, the program ran soundly up to its exit.
-inside && prev == "--- program stderr:" && /^Tracer caught signal/ { passed[name] = 1 }
-{ prev = $0 }
+# A display test stops at the first program run that fails and shows its stderr: when that holds
+# the tracer crash, running the test again decides.
+inside && name ~ /^display\./ && /^Tracer caught signal/ { passed[name] = 1 }
 inside && /LeakSanitizer has encountered a fatal error/ { tracer[name] = 1 }
 inside && name ~ /^display\./ && /could not start Xvfb|openbox did not start|no X server answers at DISPLAY/ {
     xgone[name] = 1

@@ -30,12 +30,14 @@ passed_then_tracer=$'[  PASSED  ] 1 test.\nTracer caught signal 11\n==1==LeakSan
 x_gone=$'FAIL: no window\n--- program stderr:\ncannot open a display: no X server answers at DISPLAY=:1'
 check 0 Unit.Test "$passed_then_tracer"
 check 0 display.desktop_test "$x_gone"
+check 0 display.relative_mouse_test $'FAIL: exit status 1 after Esc\n--- program stderr:\nwaterroom: exit after 79 frames\nTracer caught signal 11: addr=0x1018\n==1==LeakSanitizer has encountered a fatal error.'
 check 0 display.window_test $'could not start Xvfb\nFAIL: no Xvfb'
 check 0 display.desktop_test $'openbox did not start\nFAIL: no window manager'
 check 1 Unit.Test $'[  FAILED  ] 1 test.\n==1==LeakSanitizer has encountered a fatal error.'
 check 1 Unit.Test $'[  PASSED  ] 1 test.\nERROR: LeakSanitizer: detected memory leaks'
 check 1 Unit.Test $'[  PASSED  ] 1 test.'
 check 1 Unit.Test "$x_gone"
+check 1 Unit.Test $'Tracer caught signal 11\n==1==LeakSanitizer has encountered a fatal error.'  # no pass
 check 1 display.desktop_test $'FAIL: the yaw turned by 31 degrees'
 check 1 display.desktop_test "$x_gone"$'\nERROR: AddressSanitizer: heap-buffer-overflow'
 check 1 Unit.Test "$passed_then_tracer" Other.Test  # a second failure the log does not show
