@@ -26,19 +26,11 @@ start_program() {
     APP_PID=$!
 }
 
-# run_in_work ARGS...: the program with ARGS in $WORK, stderr to $WORK/stderr; run once more when
-# its one fault was LeakSanitizer's tracer crashing at exit (seen under load while the GL
-# driver's threads end), as scripts/run-tests.sh does for unit tests. Any other failure stands.
+# run_in_work ARGS...: the program with ARGS in $WORK, stderr to $WORK/stderr. (The display tests
+# run without the leak check at exit, so a sanitizer's crash there cannot fail a run; see
+# tests/display/CMakeLists.txt.)
 run_in_work() {
-    local status=0
-    (cd "$WORK" && "$PROGRAM" "$@" 2>"$WORK/stderr") || status=$?
-    if [ "$status" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$WORK/stderr" &&
-       ! grep -qE 'detected memory leaks|ERROR: AddressSanitizer|runtime error:' "$WORK/stderr"; then
-        echo "note: LeakSanitizer's tracer crashed at exit; once more: $*" >&2
-        status=0
-        (cd "$WORK" && "$PROGRAM" "$@" 2>"$WORK/stderr") || status=$?
-    fi
-    return "$status"
+    (cd "$WORK" && "$PROGRAM" "$@" 2>"$WORK/stderr")
 }
 
 # wait_until SECONDS COMMAND...: polls the command every 0.1 s.
