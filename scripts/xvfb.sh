@@ -6,26 +6,34 @@
 XVFB_PID=""
 OPENBOX_PID=""
 
-# Starts Xvfb on a display number it picks itself (-displayfd), so that servers started at the
-# same time never share one.
+# Starts Xvfb on a free display number from a wide range (100 to 999, from a random start),
+# trying another when the server cannot take it. Not the lowest free number (-displayfd): tests
+# that start and stop servers side by side then keep taking the numbers others have just freed,
+# and a server started so was now and then unreachable a moment later.
 start_xvfb() {
-    local screen="${1:-1024x768x24}" numberfile n
-    numberfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 600); do  # up to 30 s on a loaded machine
-        n="$(tr -dc '0-9' <"$numberfile")"
-        if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-            rm -f "$numberfile"
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
+    local screen="${1:-1024x768x24}" n tries
+    n=$(( 100 + RANDOM % 900 ))
+    for tries in $(seq 1 20); do
+        n=$(( (n - 100 + 7 * tries) % 900 + 100 ))
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 1 600); do  # up to 30 s on a loaded machine
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                # Still running: the server that answered is this one, not another on that number.
+                sleep 0.1
+                if kill -0 "$XVFB_PID" 2>/dev/null; then
+                    export DISPLAY=":$n"
+                    return 0
+                fi
+                break
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break  # the number was taken meanwhile
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
     done
-    rm -f "$numberfile"
-    kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
     echo "could not start Xvfb" >&2
     return 1
 }
